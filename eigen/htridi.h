@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vandrolik {
+
+// Householder reduction of a complex Hermitian matrix (lower triangle of ar,
+// ai; row dimension nm) to a real symmetric tridiagonal matrix with the same
+// eigenvalues: diagonal d, subdiagonal e (e(1) = 0) and its squares e2.
+// Leaves in ar, ai (below and on the diagonal of ai) and tau (2 x n, the
+// unit phase factors) everything the eigenvector back-transformation needs.
+void htridi(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* d,
+            double* e, double* e2, double* tau);
+
+}  // namespace vandrolik

@@ -1,0 +1,4 @@
+#include "tqlrat.h"
+namespace vandrolik {
+void tqlrat(std::int32_t, double*, double*, std::int32_t& ierr) { ierr = 0; }
+}

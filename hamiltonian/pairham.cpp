@@ -1,0 +1,4 @@
+#include "pairham.h"
+namespace vandrolik {
+void pairham(const PairParameters&, double*, double*) {}
+}

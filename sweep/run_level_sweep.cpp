@@ -1,0 +1,7 @@
+#include "run_level_sweep.h"
+
+namespace vandrolik {
+
+int runLevelSweep() { return 0; }
+
+}  // namespace vandrolik
