@@ -1,0 +1,15 @@
+#include "console_output.h"
+
+#include <unistd.h>
+
+namespace vandrolik {
+
+ConsoleOutput::ConsoleOutput(int fd) : lineByLine_(::isatty(fd) == 1) { out_.attach(fd); }
+
+int ConsoleOutput::writeLine(std::string_view text) {
+    if (const int error = out_.append(text)) return error;
+    if (const int error = out_.append("\r\n")) return error;
+    return lineByLine_ ? out_.flush() : 0;
+}
+
+}  // namespace vandrolik

@@ -1,0 +1,27 @@
+#include "report_failure.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "buffered_file.h"
+
+namespace vandrolik {
+
+void reportFailure(RunOutputs& outputs, int statement, std::string_view message) {
+    std::string report = "At line " + std::to_string(statement) + " of file vandrolik\n";
+    report += "Runtime error: ";
+    report += message;
+    report += '\n';
+    // Nothing is left to report a failure of the report itself, or of the
+    // outputs written out after it: the status says the run failed.
+    (void)writeAll(STDERR_FILENO, report.data(), report.size());
+    (void)closeOutputs(outputs);
+    std::exit(2);
+}
+
+void reportSystemFailure(RunOutputs& outputs, int statement, int error) {
+    reportFailure(outputs, statement, std::strerror(error));
+}
+
+}  // namespace vandrolik
