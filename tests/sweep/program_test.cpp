@@ -1,0 +1,259 @@
+// The program seen from outside: bytes on standard input, the prompts on
+// standard output, the failure report, the exit status and the table files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace vandrolik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> promptLines = {
+    " Enter the value for J (cm-1) :\r\n",
+    " Enter values for D1min, D1max (cm-1), and  the step size :\r\n",
+    " Enter value for D2 (cm-1):\r\n",
+    " Enter values for E1/D1 and E2/D2:\r\n",
+    " Do you want to see the eigenvectors?\r\n (1 = yes, 0 = no):\r\n",
+};
+
+// The prompts of the first `questions` questions.
+std::string prompts(std::size_t questions = 5) {
+    std::string text;
+    for (std::size_t i = 0; i < questions; ++i) text += promptLines[i];
+    return text;
+}
+
+std::string record(const std::string& d1, const std::string& value) {
+    return " " + d1 + "  " + value + "\r\n";
+}
+
+std::string records(const std::string& d1, const std::vector<std::string>& values) {
+    std::string text;
+    for (const auto& value : values) text += record(d1, value);
+    return text;
+}
+
+std::string report(int statement, const std::string& message) {
+    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " +
+           message + "\n";
+}
+
+constexpr const char* zero = "0.000000E+00";
+
+// The Zeeman energies 0.093372*M of the sixteen states, sorted.
+const std::vector<std::string> zeemanLevels = {
+    "-.280116E+00", "-.186744E+00", "-.186744E+00", "-.933720E-01", "-.933720E-01",
+    "-.933720E-01", zero,           zero,           zero,           zero,
+    "0.933720E-01", "0.933720E-01", "0.933720E-01", "0.186744E+00", "0.186744E+00",
+    "0.280116E+00"};
+
+// J = 1 alone: the multiplets -4.5J (S = 3), 1.5J, 5.5J and 7.5J (S = 0),
+// each split by the field.
+const std::vector<std::string> exchangeLevels = {
+    "-.478012E+01", "-.468674E+01", "-.459337E+01", "-.450000E+01", "-.440663E+01",
+    "-.431326E+01", "-.421988E+01", "0.131326E+01", "0.140663E+01", "0.150000E+01",
+    "0.159337E+01", "0.168674E+01", "0.540663E+01", "0.550000E+01", "0.559337E+01",
+    "0.750000E+01"};
+
+const std::string missing = "<missing>";
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+    std::map<std::string, std::string> files;  // name -> bytes, or missing
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ProgramCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ProgramCases, WritesExactlyTheseBytes) {
+    const Case& c = GetParam();
+    ScratchDirectory dir;
+    const RunResult run = runProgram(dir, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(readFile(dir / name), bytes) << name;
+}
+
+const std::string zeemanTable = records(zero, zeemanLevels);
+const std::string zeemanGap = record(zero, "0.933720E-01");
+const std::string exchangeTable = records(zero, exchangeLevels);
+const std::string exchangeGap = record(zero, "0.186744E+00");
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, ProgramCases,
+    ::testing::Values(
+        Case{"ZeemanOnly", "0\n0 0 1\n5\n0 0\n0\n", prompts(), "", 0,
+             {{"fort.10", zeemanTable}, {"fort.20", zeemanGap}, {"fort.30", missing}}},
+        Case{"ExchangeOnly", "1\n0 0 1\n0\n0 0\n0\n", prompts(), "", 0,
+             {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}, {"fort.30", missing}}},
+        Case{"ExchangeOnlyWithEigenvectors", "1\n0 0 1\n0\n0 0\n1\n", prompts(), "", 0,
+             {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}},
+        // The answers on one line each, spread over lines, with CR LF line
+        // ends, and with everything on the first line (the rest of that line
+        // is discarded, and each later prompt waits for a new line).
+        Case{"AnswersSpreadOverLines", "1\n0\n0\n1\n0\n0\n0\n0\n", prompts(), "", 0,
+             {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}},
+        Case{"CrLfLineEnds", "1\r\n0 0 1\r\n0\r\n0 0\r\n0\r\n", prompts(), "", 0,
+             {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}},
+        Case{"AllAnswersOnTheFirstLine", "1 0 0 1 0 0 0 0\n0 0 1\n0\n0 0\n0\n", prompts(), "",
+             0, {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ProgramCases,
+    ::testing::Values(
+        Case{"BadJ", "abc\n", prompts(1), report(43, "Bad real number in item 1 of list input"),
+             2, {{"fort.10", missing}, {"fort.20", missing}}},
+        Case{"BadSweepRange", "0\n0 x 1\n", prompts(2),
+             report(47, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
+        Case{"BadD2", "0\n0 0 1\nq\n", prompts(3),
+             report(50, "Bad real number in item 1 of list input"), 2, {{"fort.10", missing}}},
+        Case{"BadRatios", "0\n0 0 1\n0\n0 ;\n", prompts(4),
+             report(53, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
+        Case{"BadEigenvectorAnswer", "0\n0 0 1\n0\n0 0\n1.0\n", prompts(5),
+             report(63, "Bad integer for item 1 in list input"), 2, {{"fort.10", missing}}},
+        Case{"EndOfFileAtJ", "", prompts(1), report(43, "End of file"), 2, {}},
+        Case{"EndOfFileAtSweepRange", "0\n", prompts(2), report(47, "End of file"), 2, {}},
+        Case{"EndOfFileAtD2", "0\n0 0 1\n", prompts(3), report(50, "End of file"), 2,
+             {{"fort.10", missing}}},
+        Case{"EndOfFileAtRatios", "0\n0 0 1\n0\n", prompts(4), report(53, "End of file"), 2, {}},
+        Case{"EndOfFileAtEigenvectorAnswer", "0\n0 0 1\n0\n0 0\n", prompts(5),
+             report(63, "End of file"), 2, {{"fort.10", missing}}},
+        Case{"LastLineWithoutLineEnd", "0\n0 0 1\n0\n0 0\n0", prompts(5),
+             report(63, "End of file"), 2, {{"fort.10", missing}}},
+        // Sweeps that would never end are refused before any table exists.
+        Case{"ZeroStep", "0\n0 1 0\n", prompts(2),
+             report(47, "Sweep from D1min to D1max does not end with this step size"), 2,
+             {{"fort.10", missing}}},
+        Case{"NegativeStep", "0\n0 0 -1\n", prompts(2),
+             report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
+        Case{"TooManyPoints", "0\n0 1 1e-300\n", prompts(2),
+             report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
+        Case{"StepLostInRounding", "0\n1e20 1e20 1\n", prompts(2),
+             report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The number of records per table of a sweep, and their D1 fields.
+std::vector<std::string> d1Fields(const std::string& table, std::size_t recordSize) {
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at + recordSize <= table.size(); at += recordSize) {
+        fields.push_back(table.substr(at + 1, 12));
+    }
+    return fields;
+}
+
+TEST(Sweep, PointsRunFromD1minThroughD1maxInclusive) {
+    struct SweepCase {
+        const char* range;
+        std::vector<std::string> d1s;
+    };
+    const SweepCase cases[] = {
+        {"0 1 0.25", {zero, "0.250000E+00", "0.500000E+00", "0.750000E+00", "0.100000E+01"}},
+        // 10 * 0.1 rounds to exactly 1, so D1 = 1 is the eleventh point.
+        {"0 1 0.1",
+         {zero, "0.100000E+00", "0.200000E+00", "0.300000E+00", "0.400000E+00",
+          "0.500000E+00", "0.600000E+00", "0.700000E+00", "0.800000E+00", "0.900000E+00",
+          "0.100000E+01"}},
+        {"2 2 0.5", {"0.200000E+01"}},
+        {"-1 -0.5 0.5", {"-.100000E+01", "-.500000E+00"}},
+    };
+    for (const SweepCase& c : cases) {
+        SCOPED_TRACE(c.range);
+        ScratchDirectory dir;
+        const RunResult run = runProgram(dir, std::string("1\n") + c.range + "\n0\n0.1 0.2\n0\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string levels = readFile(dir / "fort.10"), gaps = readFile(dir / "fort.20");
+        EXPECT_EQ(d1Fields(gaps, 29), c.d1s);
+        ASSERT_EQ(levels.size(), 16 * 29 * c.d1s.size());
+        const auto levelD1s = d1Fields(levels, 29);
+        for (std::size_t i = 0; i < levelD1s.size(); ++i) {
+            EXPECT_EQ(levelD1s[i], c.d1s[i / 16]) << "level record " << i;
+        }
+    }
+}
+
+TEST(Sweep, WithoutPointsLeavesExistingTablesAlone) {
+    ScratchDirectory dir;
+    writeFile(dir / "fort.10", "old levels");
+    writeFile(dir / "fort.20", "old gaps");
+    // D1min > D1max has no points, whatever the step.
+    const RunResult run = runProgram(dir, "1\n1 0 -1\n0\n0 0\n1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, prompts());
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir / "fort.10"), "old levels");
+    EXPECT_EQ(readFile(dir / "fort.20"), "old gaps");
+    EXPECT_EQ(readFile(dir / "fort.30"), missing);
+}
+
+TEST(Sweep, AnswerToD2DoesNotMatter) {
+    ScratchDirectory first, second;
+    ASSERT_EQ(runProgram(first, "0.7\n-1 2 0.5\n5\n0.1 0.3\n0\n").status, 0);
+    ASSERT_EQ(runProgram(second, "0.7\n-1 2 0.5\n-123\n0.1 0.3\n0\n").status, 0);
+    EXPECT_EQ(readFile(first / "fort.10"), readFile(second / "fort.10"));
+    EXPECT_EQ(readFile(first / "fort.20"), readFile(second / "fort.20"));
+}
+
+TEST(Tables, ExistingLongerFilesHoldOnlyTheNewRecords) {
+    ScratchDirectory dir;
+    writeFile(dir / "fort.10", std::string(10000, 'x'));
+    writeFile(dir / "fort.20", std::string(30, 'y'));
+    const RunResult run = runProgram(dir, "1\n0 0 1\n0\n0 0\n0\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
+    EXPECT_EQ(readFile(dir / "fort.20"), exchangeGap);
+}
+
+TEST(Tables, LevelTableThatCannotBeOpenedEndsTheRunAtTheFirstPoint) {
+    ScratchDirectory dir;
+    fs::create_directory(dir / "fort.10");
+    const RunResult run = runProgram(dir, "1\n0 1 0.5\n0\n0 0\n0\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, prompts());
+    EXPECT_EQ(run.err, report(265, "Is a directory"));
+    EXPECT_EQ(readFile(dir / "fort.20"), missing);
+}
+
+TEST(Tables, GapTableThatCannotBeOpenedKeepsTheFirstPointsLevels) {
+    ScratchDirectory dir;
+    fs::create_directory(dir / "fort.20");
+    const RunResult run = runProgram(dir, "1\n0 1 0.5\n0\n0 0\n0\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, report(268, "Is a directory"));
+    EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
+}
+
+TEST(Tables, FailedWriteIsReportedAndTheOtherTablesAreKept) {
+    ScratchDirectory dir;
+    fs::create_symlink("/dev/full", dir / "fort.10");
+    const RunResult run = runProgram(dir, "1\n0 0 1\n0\n0 0\n0\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, prompts());
+    EXPECT_EQ(run.err, report(265, "No space left on device"));
+    EXPECT_EQ(readFile(dir / "fort.20"), exchangeGap);
+}
+
+TEST(Console, ClosedStandardOutputIsReportedAtTheLastPrompt) {
+    ScratchDirectory dir;
+    RunOptions options{"1\n0 0 1\n0\n0 0\n0\n"};
+    options.stdoutClosedPipe = true;
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, report(60, "Broken pipe"));
+    EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
+}
+
+}  // namespace
+}  // namespace vandrolik::testing
