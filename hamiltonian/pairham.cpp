@@ -1,4 +1,20 @@
 #include "pairham.h"
+
+#include <cmath>
+
+#include "fill_pair_matrix.h"
+#include "pair_constants.h"
+
 namespace vandrolik {
-void pairham(const PairParameters&, double*, double*) {}
+
+// The field is 0.1 T along z: Bx and By come out zero and the matrix real,
+// but the transverse elements are still built at every call.
+void pairham(const PairParameters& params, double* ar, double* ai) {
+    const double Bx = std::sin(phi) * (std::sin(theta) * Bmag);
+    const double By = std::cos(phi) * (std::sin(theta) * Bmag);
+    const double Bz = std::cos(theta) * Bmag;
+    const double muBBz = Bz * muB;
+    fillPairMatrix(params, PairField{Bx, By, muBBz}, ar, ai);
 }
+
+}  // namespace vandrolik
