@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <vector>
@@ -54,9 +55,10 @@ int totalProjection(int k) { return 3 - (k - 1) / 4 - (k - 1) % 4; }
 double m1Of(int k) { return 1.5 - (k - 1) / 4; }
 double m2Of(int k) { return 1.5 - (k - 1) % 4; }
 
-// Largest element of the matrix for p (and a field of at most |b| tesla):
-// |-2 m1 m2 J| <= 4.5 |J| on the diagonal plus the off-diagonal exchange,
-// |D1| + |D2|, the rhombic sqrt(3) |E| of both ions, and the Zeeman terms.
+// A bound on the size of the terms that make up one element, for p in a field
+// whose components are at most fieldScale tesla: |-2 m1 m2 J| <= 4.5 |J| on the
+// diagonal and up to 4 |J| off it, |D1| + |D2|, the rhombic sqrt(3) |E| of
+// both ions, and the Zeeman terms (at most 3 muB B per ion).
 double parameterScale(const PairParameters& p, double fieldScale = 0.1) {
     return 8.0 * std::abs(p.J) + std::abs(p.D1) + std::abs(p.D2) +
            2.0 * (std::abs(p.E1) + std::abs(p.E2)) + 3.0 * fieldScale;
@@ -129,9 +131,12 @@ TEST(Pairham, ZeroParametersLeaveTheZeemanDiagonal) {
     };
     const Built b = build({0.0, 0.0, 0.0, 0.0, 0.0});
     for (int k = 1; k <= 16; ++k) {
-        // 0.1*0.46686 is rounded once, the multiples by 2*m once more: within
-        // the last bit of the decimal value.
-        EXPECT_NEAR(b.re(k, k), expected[k - 1], std::abs(expected[k - 1]) * eps) << "k=" << k;
+        // 0.1*0.46686 is rounded once and the sum of the two ions' terms once
+        // more: within the last bit of the decimal value (exactly 0 for M = 0).
+        const double e = expected[k - 1];
+        const double lastBit = std::nextafter(std::abs(e), inf) - std::abs(e);
+        EXPECT_LE(std::abs(b.re(k, k) - e), lastBit)
+            << "k=" << k << ": " << b.re(k, k) << " against " << e;
     }
     for (int c = 1; c <= 16; ++c) {
         for (int r = 1; r <= 16; ++r) {
