@@ -1,4 +1,55 @@
+// Solver entry: eigenvalues, and with matz != 0 eigenvectors, of a complex
+// Hermitian matrix.
+//
+// Checks the order, reduces the matrix to real tridiagonal form with htridi,
+// then finds the eigenvalues by the rational QL method (matz = 0: zr and zi
+// are not touched, worke keeps e, worke2 is destroyed) or by the implicit QL
+// method with the eigenvectors built in zr and transformed back into zr, zi
+// (any other matz).  Only rows and columns 1..n of any array are touched.
 #include "ch.h"
+
+#include "column_major.h"
+#include "htribk.h"
+#include "htridi.h"
+#include "tql2.h"
+#include "tqlrat.h"
+
 namespace vandrolik {
-void ch(std::int32_t, std::int32_t, double*, double*, double*, std::int32_t, double*, double*, double*, double*, double*, std::int32_t& ierr) { ierr = 0; }
+
+void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w,
+        std::int32_t matz, double* zr, double* zi, double* worke,
+        double* worke2, double* worktau, std::int32_t& ierr) {
+    if (n > nm) {
+        // 10*n, formed in unsigned arithmetic so that an order beyond
+        // 214748364 wraps instead of overflowing.
+        ierr = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 10u);
+        return;
+    }
+    // Nothing to compute and nothing to touch.
+    if (n < 1) {
+        ierr = 0;
+        return;
+    }
+
+    htridi(nm, n, ar, ai, w, worke, worke2, worktau);
+
+    if (matz == 0) {
+        tqlrat(n, w, worke2, ierr);
+        return;
+    }
+
+    // The rotations of the QL iteration are accumulated from the identity,
+    // rows 1..n only.
+    const ColumnMajor z(zr, nm);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        for (std::int32_t k = 1; k <= n; ++k) z(k, i) = 0.0;
+        z(i, i) = 1.0;
+    }
+
+    tql2(nm, n, w, worke, zr, ierr);
+    if (ierr != 0) return;
+
+    htribk(nm, n, ar, ai, worktau, n, zr, zi);
 }
+
+}  // namespace vandrolik

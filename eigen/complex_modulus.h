@@ -1,0 +1,37 @@
+// Modulus of the complex number (x, y) for the reduction, whose arguments are
+// the elements of a row divided by the row's scale, so abs(x) and abs(y) are
+// at most 1.
+//
+// With both at most 1, x*x + y*y cannot overflow, and sqrt(x*x + y*y) is
+// accurate to about one unit in the last place as long as the larger square
+// is a normal number.  That fails only for very small arguments: below
+// 2^-511 a square is subnormal and loses digits, and a modulus computed from
+// it would be wrong in its leading digits, which would put a wrong length
+// into the reflection and a phase factor of modulus not 1.  Such arguments
+// are first multiplied by 2^600 and the result by 2^-600; both scalings are
+// exact, so the small case is as accurate as the ordinary one.  The ordinary
+// case costs one comparison more than the bare formula, and nothing is called
+// but the square root.  A NaN fails the comparison and gives NaN, an exact
+// zero gives an exact zero.
+#pragma once
+
+#include <cmath>
+
+namespace vandrolik {
+
+inline double complexModulus(double x, double y) {
+    const double ax = std::abs(x);
+    const double ay = std::abs(y);
+    const double larger = ax > ay ? ax : ay;
+    // 2^-450 leaves a wide margin: above it the larger square is at least
+    // 2^-900, a normal number, and the smaller square is normal whenever it
+    // is large enough to change the sum.
+    if (larger < 0x1p-450) {
+        const double sx = x * 0x1p600;
+        const double sy = y * 0x1p600;
+        return std::sqrt(sx * sx + sy * sy) * 0x1p-600;
+    }
+    return std::sqrt(x * x + y * y);
+}
+
+}  // namespace vandrolik
