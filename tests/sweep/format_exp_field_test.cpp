@@ -1,0 +1,113 @@
+#include "format_exp_field.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vandrolik {
+namespace {
+
+// The field of x, written into a larger buffer so that a write beyond the
+// twelve characters, or a wrong end pointer, shows.
+std::string field(double x) {
+    char buffer[expFieldWidth + 4];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    const char* end = formatExpField(x, buffer);
+    EXPECT_EQ(end, buffer + expFieldWidth) << "for " << x;
+    EXPECT_EQ(std::string(buffer + expFieldWidth, 4), "####") << "written beyond the field for " << x;
+    return std::string(buffer, expFieldWidth);
+}
+
+struct Example {
+    double x;
+    const char* field;
+};
+
+const Example examples[] = {
+    {0.0, "0.000000E+00"},
+    {-0.0, "0.000000E+00"},
+    {1, "0.100000E+01"},
+    {-1, "-.100000E+01"},
+    {2.5, "0.250000E+01"},
+    {123.4567, "0.123457E+03"},
+    {-123.4567, "-.123457E+03"},
+    {0.001, "0.100000E-02"},
+    {9.9999996, "0.100000E+02"},
+    {1e-99, "0.100000E-98"},
+    {1e-100, "0.100000E-99"},
+    {1e99, "0.100000+100"},
+    {-1e100, "-.100000+101"},
+    {std::numeric_limits<double>::max(), "0.179769+309"},
+    {std::numeric_limits<double>::denorm_min(), "0.494066-323"},
+    {-std::numeric_limits<double>::denorm_min(), "-.494066-323"},
+    {std::numeric_limits<double>::quiet_NaN(), "         NaN"},
+    {-std::numeric_limits<double>::quiet_NaN(), "         NaN"},
+    {std::numeric_limits<double>::infinity(), "   +Infinity"},
+    {-std::numeric_limits<double>::infinity(), "   -Infinity"},
+};
+
+TEST(FormatExpField, Examples) {
+    for (const Example& e : examples) EXPECT_EQ(field(e.x), e.field) << "for " << e.x;
+}
+
+// The field as the rules derive it from the exponent-form text of the
+// platform's formatted output: digits d1..d6 from "%.5e" of |x|, e = its
+// exponent + 1, then the exponent part by the width of |e|.
+std::string referenceField(double x) {
+    if (std::isnan(x)) return "         NaN";
+    if (std::isinf(x)) return x > 0 ? "   +Infinity" : "   -Infinity";
+    if (x == 0) return "0.000000E+00";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5e", std::fabs(x));
+    const std::string digits = std::string(1, text[0]) + std::string(text + 2, 5);
+    const int e = std::atoi(text + 8) + 1;
+    char exponent[16];
+    if (std::abs(e) <= 99) {
+        std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+    } else {
+        std::snprintf(exponent, sizeof exponent, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
+    }
+    return std::string(x < 0 ? "-." : "0.") + digits + exponent;
+}
+
+// Random bit patterns cover every binade, the subnormals, both signs, NaNs
+// and infinities alike; the powers of ten and their neighbours, and the
+// values just around the point where six digits round up to the next power,
+// are where the exponent can come out one off.
+TEST(FormatExpField, AgreesWithTheExponentFormOfFormattedOutput) {
+    std::vector<double> values;
+    std::mt19937_64 rng(0x5eedf1e1d);
+    for (int i = 0; i < 200000; ++i) values.push_back(std::bit_cast<double>(rng()));
+    for (int k = -324; k <= 308; ++k) {
+        for (const double base : {1.0, 9.999995, 9.9999949999, 9.99999500001}) {
+            const double v = base * std::pow(10.0, k);
+            if (!std::isfinite(v) || v == 0) continue;
+            values.push_back(v);
+            values.push_back(std::nextafter(v, 0.0));
+            values.push_back(-std::nextafter(v, HUGE_VAL));
+        }
+    }
+    int mismatches = 0;
+    for (const double x : values) {
+        const std::string got = field(x);
+        const std::string want = referenceField(x);
+        if (got != want && ++mismatches <= 10) {
+            ADD_FAILURE() << std::hexfloat << x << ": got \"" << got << "\", want \"" << want << "\"";
+        }
+    }
+    std::printf("%zu values compared, %d mismatches\n", values.size(), mismatches);
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace vandrolik
