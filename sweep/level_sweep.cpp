@@ -51,12 +51,13 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1, const SweepArra
 
 void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
     SweepArrays a;  // one set for the whole sweep
+    outputs.progress.start(sweepPoints(settings));
     for (std::int32_t pointIndex = 1;; ++pointIndex) {
         const double D1 = sweepPointD1(settings, pointIndex);
         const double D2 = D1;
         const PairParameters params{settings.J, D1, D1 * settings.ratioE1D1, D2,
                                     D2 * settings.ratioE2D2};
-        if (D1 > settings.D1max) return;
+        if (D1 > settings.D1max) break;
 
         pairham(params, a.ar.data(), a.ai.data());
         ch(order, order, a.ar.data(), a.ai.data(), a.w.data(), settings.matz, a.zr.data(),
@@ -71,8 +72,10 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
 
         // The sweep was accepted only if point maxSweepPoints + 1 lies above
         // D1max, so the counter never needs to pass maxSweepPoints.
-        if (pointIndex == maxSweepPoints) return;
+        if (pointIndex == maxSweepPoints) break;
+        outputs.progress.atPoint(pointIndex, D1);
     }
+    outputs.progress.erase();
 }
 
 }  // namespace vandrolik

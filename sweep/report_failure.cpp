@@ -15,6 +15,7 @@ void reportFailure(RunOutputs& outputs, int statement, std::string_view message)
     report += '\n';
     // Nothing is left to report a failure of the report itself, or of the
     // outputs written out after it: the status says the run failed.
+    outputs.progress.erase();
     (void)writeAll(STDERR_FILENO, report.data(), report.size());
     (void)closeOutputs(outputs);
     std::exit(2);

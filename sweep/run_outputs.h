@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "console_output.h"
+#include "progress_line.h"
 #include "statement_numbers.h"
 #include "table_channel.h"
 
@@ -18,6 +19,7 @@ struct RunOutputs {
     TableChannel levels{10, statement::levelRecord};
     TableChannel gaps{20, statement::gapRecord};
     TableChannel vectors{30, statement::vectorRecord};
+    ProgressLine progress;
 };
 
 struct OutputFailure {

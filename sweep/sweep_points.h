@@ -28,4 +28,9 @@ inline bool sweepEnds(const SweepSettings& s) {
     return s.D1min + static_cast<double>(maxSweepPoints) * s.step > s.D1max;
 }
 
+// About how many points the sweep has, for telling how long it will take.
+inline double sweepPoints(const SweepSettings& s) {
+    return s.D1min > s.D1max ? 0 : (s.D1max - s.D1min) / s.step + 1;
+}
+
 }  // namespace vandrolik

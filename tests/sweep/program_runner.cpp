@@ -12,6 +12,19 @@
 
 namespace vandrolik::testing {
 
+namespace {
+
+// In a child about to start the program: files may grow to `size` bytes, and a
+// write beyond that fails with EFBIG instead of ending the process.
+void limitFileSize(rlim_t size) {
+    if (size == RLIM_INFINITY) return;
+    const rlimit limit{size, size};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace
+
 ScratchDirectory::ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vandrolik-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -59,11 +72,7 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
             ::dup2(errFd, 2) < 0 || ::chdir(dir.path().c_str()) != 0) {
             ::_exit(127);
         }
-        if (options.fileSizeLimit != RLIM_INFINITY) {
-            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN);
-        }
+        limitFileSize(options.fileSizeLimit);
         ::execl(programPath(), "vandrolik", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -82,6 +91,98 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return result;
+}
+
+}  // namespace vandrolik::testing
+
+#include <poll.h>
+#include <termios.h>
+
+#include <chrono>
+
+namespace vandrolik::testing {
+
+TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    const std::string slaveName = ::ptsname(master_);
+    int inputPipe[2];
+    if (::pipe(inputPipe) != 0) throw std::runtime_error("pipe");
+    child_ = ::fork();
+    if (child_ < 0) throw std::runtime_error("fork failed");
+    if (child_ == 0) {
+        ::setsid();
+        const int slave = ::open(slaveName.c_str(), O_RDWR);
+        if (slave < 0) ::_exit(127);
+        termios mode;
+        ::tcgetattr(slave, &mode);
+        ::cfmakeraw(&mode);  // the bytes as written, no CR added before LF
+        ::tcsetattr(slave, TCSANOW, &mode);
+        ::close(inputPipe[1]);
+        const int err = options.stderrOnTerminal
+                            ? slave
+                            : ::open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(inputPipe[0], 0) < 0 || ::dup2(slave, 1) < 0 ||
+            ::dup2(err, 2) < 0 || ::chdir(dir.path().c_str()) != 0) {
+            ::_exit(127);
+        }
+        limitFileSize(options.fileSizeLimit);
+        ::execl(programPath(), "vandrolik", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(inputPipe[0]);
+    input_ = inputPipe[1];
+}
+
+TerminalRun::~TerminalRun() {
+    if (child_ > 0) {
+        ::kill(child_, SIGKILL);
+        finish();
+    }
+    if (master_ >= 0) ::close(master_);
+}
+
+void TerminalRun::readAvailable(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return;
+    char bytes[4096];
+    const ssize_t n = ::read(master_, bytes, sizeof bytes);
+    if (n > 0) screen_.append(bytes, static_cast<std::size_t>(n));
+}
+
+bool TerminalRun::waitFor(std::string_view text, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (screen_.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        readAvailable(20);
+    }
+    return true;
+}
+
+void TerminalRun::type(std::string_view bytes) {
+    if (::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("could not type");
+    }
+}
+
+void TerminalRun::signal(int signalNumber) { ::kill(child_, signalNumber); }
+
+int TerminalRun::finish() {
+    if (input_ >= 0) {
+        ::close(input_);
+        input_ = -1;
+    }
+    int status = 0;
+    for (;;) {
+        readAvailable(20);
+        if (::waitpid(child_, &status, WNOHANG) == child_) break;
+    }
+    child_ = -1;
+    // What the program wrote just before it ended.
+    for (int i = 0; i < 5; ++i) readAvailable(10);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace vandrolik::testing

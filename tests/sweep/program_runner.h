@@ -52,3 +52,45 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes);
 const char* programPath();
 
 }  // namespace vandrolik::testing
+
+namespace vandrolik::testing {
+
+// The program with standard output and standard error on a pseudo-terminal,
+// as a person at a terminal runs it, and standard input a pipe that the test
+// writes to while the program runs.
+struct TerminalOptions {
+    bool stderrOnTerminal = true;          // otherwise the file .stderr in the directory
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+};
+
+class TerminalRun {
+public:
+    explicit TerminalRun(const ScratchDirectory& dir, TerminalOptions options = {});
+    ~TerminalRun();
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+
+    // Reads what the terminal shows until `text` has appeared or `seconds`
+    // have passed; returns whether it appeared.
+    bool waitFor(std::string_view text, double seconds);
+    void type(std::string_view bytes);
+    void signal(int signalNumber);
+    pid_t pid() const { return child_; }
+
+    // Everything the terminal has shown so far.
+    const std::string& screen() const { return screen_; }
+
+    // Closes standard input, reads the terminal to its end and returns the
+    // exit status.
+    int finish();
+
+private:
+    void readAvailable(int timeoutMs);
+
+    int master_ = -1;
+    int input_ = -1;
+    pid_t child_ = -1;
+    std::string screen_;
+};
+
+}  // namespace vandrolik::testing

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
+#include <csignal>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
              report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
         Case{"TooManyPoints", "0\n0 1 1e-300\n", prompts(2),
              report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
-        Case{"StepLostInRounding", "0\n1e20 1e20 1\n", prompts(2),
+        Case{"StepLostInRounding", "0\n1e300 1e300 1\n", prompts(2),
              report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -253,6 +256,83 @@ TEST(Console, ClosedStandardOutputIsReportedAtTheLastPrompt) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, report(60, "Broken pipe"));
     EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
+}
+
+}  // namespace
+}  // namespace vandrolik::testing
+
+namespace vandrolik::testing {
+namespace {
+
+TEST(Console, AtATerminalEachPromptIsShownBeforeTheProgramWaits) {
+    ScratchDirectory dir;
+    TerminalRun run(dir);
+    ASSERT_TRUE(run.waitFor(promptLines[0], 10)) << run.screen();
+    // Nothing typed yet: the program waits for the answer with its prompt shown.
+    EXPECT_EQ(run.screen(), promptLines[0]);
+    run.type("1\n");
+    ASSERT_TRUE(run.waitFor(promptLines[1], 10)) << run.screen();
+    run.type("0 0 1\n0\n0 0\n0\n");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.screen(), prompts());
+    EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
+}
+
+}  // namespace
+}  // namespace vandrolik::testing
+
+namespace vandrolik::testing {
+namespace {
+
+// A sweep of 50001 points that is held stopped for 2.5 s soon after it has
+// begun, so it runs for longer than the two quiet seconds however fast the
+// machine is.
+void runLongSweep(const ScratchDirectory& dir, TerminalRun& run) {
+    ASSERT_TRUE(run.waitFor(promptLines[0], 10));
+    run.type("1\n0 5 0.0001\n0\n0.1 0.2\n0\n");
+    const auto started = std::chrono::steady_clock::now();
+    while (!fs::exists(dir / "fort.10") || fs::file_size(dir / "fort.10") == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    run.signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    run.signal(SIGCONT);
+}
+
+constexpr std::string_view eraseLine = "\r\033[K";
+
+TEST(Progress, ShownAtATerminalDuringALongSweepAndErasedAtItsEnd) {
+    ScratchDirectory dir;
+    TerminalRun run(dir);
+    runLongSweep(dir, run);
+    EXPECT_EQ(run.finish(), 0);
+    const std::string& screen = run.screen();
+    ASSERT_EQ(screen.rfind(prompts(), 0), 0u);
+    const std::string progress = screen.substr(prompts().size());
+    EXPECT_NE(progress.find(" points done, D1 = "), std::string::npos) << progress;
+    EXPECT_NE(progress.find(" s left"), std::string::npos) << progress;
+    EXPECT_TRUE(progress.ends_with(eraseLine)) << progress;
+    EXPECT_EQ(readFile(dir / "fort.20").size(), 50001u * 29);
+}
+
+TEST(Progress, ErasedBeforeAFailureReport) {
+    ScratchDirectory dir;
+    TerminalRun run(dir, {.stderrOnTerminal = true, .fileSizeLimit = 8 << 20});
+    runLongSweep(dir, run);
+    EXPECT_EQ(run.finish(), 2);
+    const std::string expectedEnd = std::string(eraseLine) + report(265, "File too large");
+    EXPECT_NE(run.screen().find(" points done"), std::string::npos) << run.screen();
+    EXPECT_TRUE(run.screen().ends_with(expectedEnd)) << run.screen();
+}
+
+TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
+    ScratchDirectory dir;
+    TerminalRun run(dir, {.stderrOnTerminal = false});
+    runLongSweep(dir, run);
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.screen(), prompts());
+    EXPECT_EQ(readFile(dir / ".stderr"), "");
 }
 
 }  // namespace
