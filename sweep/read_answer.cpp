@@ -32,7 +32,7 @@ constexpr TargetKind kindOf() {
 
 // The state of one answer: created when the answer begins, dropped when it
 // ends.  Every member function that reads returns false when it has ended
-// the answer with a failure, whose message is then in failure.
+// the answer with a failure, whose message is then in failure_.
 template <typename T>
 class AnswerReader {
 public:
@@ -47,7 +47,8 @@ private:
     }
     bool failAtEnd() { return fail(endOfFile); }
 
-    // Skips blanks and returns the character put back.
+    // Skips blanks; c is the character put back.  The end of the input
+    // there fails the answer.
     bool skipBlanks(int& c) {
         c = in_.skipBlanks();
         return c != AnswerCharReader::endOfInput || failAtEnd();

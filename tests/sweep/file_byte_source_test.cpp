@@ -1,0 +1,76 @@
+#include "byte_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "read_answer.h"
+
+namespace vandrolik {
+namespace {
+
+// The program reads its answers from standard input, which it shares with
+// whatever runs after it: an answer read through a descriptor must leave the
+// bytes after its last line end in the descriptor, including when it had to
+// look past a CR to tell a line end from a blank.
+struct Case {
+    std::string_view input;
+    std::size_t count;
+    double first;
+    std::string_view failure;
+    std::string_view left;  // still in the pipe after the answer
+};
+
+const Case cases[] = {
+    {"1.5 7 8\n2\n", 1, 1.5, "", "2\n"},
+    {"1\n/\n5 6\n", 3, 1, "", "5 6\n"},
+    {"1.5\r\n2\r\n", 1, 1.5, "", "2\r\n"},
+    {"1.5\r7\n2\n", 1, 1.5, "", "2\n"},
+    {"+\r\n5\n", 1, 99, "Bad real number in item 1 of list input", "5\n"},
+    {"1.5q3 9\n4\n", 1, 99, "Bad real number in item 1 of list input", "4\n"},
+};
+
+// Everything left in the read end of a pipe whose write end is closed.
+std::string drain(int fd) {
+    std::string left;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        left.append(buffer, static_cast<std::size_t>(got));
+    }
+    return left;
+}
+
+TEST(FileByteSource, AnswerLeavesTheRestInTheDescriptor) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        ASSERT_EQ(::write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+        ::close(fds[1]);
+        FileByteSource in(fds[0]);
+        double targets[3] = {99, 99, 99};
+        const AnswerOutcome outcome = readAnswer(in, std::span<double>(targets, c.count));
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(targets[0], c.first);
+        EXPECT_EQ(drain(fds[0]), c.left);
+        ::close(fds[0]);
+    }
+}
+
+TEST(FileByteSource, ClosedOrFailingDescriptorIsTheEndOfInput) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[1]);
+    FileByteSource empty(fds[0]);
+    EXPECT_EQ(empty.next(), ByteSource::endOfInput);
+    ::close(fds[0]);
+    FileByteSource invalid(-1);
+    EXPECT_EQ(invalid.next(), ByteSource::endOfInput);
+}
+
+}  // namespace
+}  // namespace vandrolik
