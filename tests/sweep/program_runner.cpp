@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 
 namespace {
 
@@ -93,14 +93,14 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
     return result;
 }
 
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test
 
 #include <poll.h>
 #include <termios.h>
 
 #include <chrono>
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 
 TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -185,4 +185,4 @@ int TerminalRun::finish() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 
 // A fresh directory under the system's temporary folder, removed with its
 // contents at the end of the test.
@@ -51,9 +51,9 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes);
 // The path of the program under test.
 const char* programPath();
 
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 
 // The program with standard output and standard error on a pseudo-terminal,
 // as a person at a terminal runs it, and standard input a pipe that the test
@@ -93,4 +93,4 @@ private:
     std::string screen_;
 };
 
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test

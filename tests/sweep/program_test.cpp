@@ -12,7 +12,7 @@
 
 #include "program_runner.h"
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -259,9 +259,9 @@ TEST(Console, ClosedStandardOutputIsReportedAtTheLastPrompt) {
 }
 
 }  // namespace
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 namespace {
 
 TEST(Console, AtATerminalEachPromptIsShownBeforeTheProgramWaits) {
@@ -279,9 +279,9 @@ TEST(Console, AtATerminalEachPromptIsShownBeforeTheProgramWaits) {
 }
 
 }  // namespace
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test
 
-namespace vandrolik::testing {
+namespace vandrolik::test {
 namespace {
 
 // A sweep of 50001 points that is held stopped for 2.5 s soon after it has
@@ -336,4 +336,4 @@ TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
 }
 
 }  // namespace
-}  // namespace vandrolik::testing
+}  // namespace vandrolik::test
