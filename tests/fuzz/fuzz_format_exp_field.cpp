@@ -1,0 +1,128 @@
+// Fuzz target for the 12-column exponent field of the tables.
+//
+// Input: up to 8 bytes, taken little-endian as the bit pattern of a double
+// (missing bytes are 0), so every double, NaNs with any payload, both zeros,
+// the infinities and the subnormals included, can be reached.
+//
+// Property: formatExpField writes exactly 12 characters, returns the end of
+// them, writes nothing past them, and the 12 characters are the ones derived
+// here from the platform's "%.5e" text of the magnitude: the six digits of
+// that text give d1..d6, its exponent plus 1 gives e, and the field is the
+// sign place ('0' or '-'), the point, the digits and a four-character
+// exponent part ("E+ee" for |e| <= 99, "+eee" above).  The derivation is
+// written separately from the code under test, with a different conversion
+// routine, and is itself checked once against worked examples at start-up.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "format_exp_field.h"
+
+namespace {
+
+// The field as derived from snprintf("%.5e").
+std::string expectedField(double x) {
+    if (std::isnan(x)) return "         NaN";
+    if (std::isinf(x)) return x > 0 ? "   +Infinity" : "   -Infinity";
+
+    const bool negative = x < 0;  // false for -0
+    const double magnitude = std::fabs(x);
+    char digits[7] = "000000";
+    int e = 0;
+    if (magnitude != 0) {
+        char text[32];
+        const int len = std::snprintf(text, sizeof text, "%.5e", magnitude);
+        // d.ddddde[+-]dd[d]
+        if (len < 11 || text[1] != '.' || text[7] != 'e') std::abort();
+        digits[0] = text[0];
+        std::memcpy(digits + 1, text + 2, 5);
+        e = std::atoi(text + 8) + 1;
+    }
+    const int absE = std::abs(e);
+    if (absE > 999) return std::string(12, '*');
+
+    char field[32];
+    const char place = negative ? '-' : '0';
+    const char sign = e < 0 ? '-' : '+';
+    if (absE <= 99) {
+        std::snprintf(field, sizeof field, "%c.%sE%c%02d", place, digits, sign, absE);
+    } else {
+        std::snprintf(field, sizeof field, "%c.%s%c%03d", place, digits, sign, absE);
+    }
+    return field;
+}
+
+// The derivation above must reproduce the worked examples of the field;
+// otherwise every comparison below would be worthless.
+void checkDerivation() {
+    struct Case {
+        double x;
+        const char* field;
+    };
+    const Case cases[] = {
+        {0.0, "0.000000E+00"},
+        {-0.0, "0.000000E+00"},
+        {1.0, "0.100000E+01"},
+        {-1.0, "-.100000E+01"},
+        {2.5, "0.250000E+01"},
+        {123.4567, "0.123457E+03"},
+        {-123.4567, "-.123457E+03"},
+        {0.001, "0.100000E-02"},
+        {9.9999996, "0.100000E+02"},
+        {1e-99, "0.100000E-98"},
+        {1e-100, "0.100000E-99"},
+        {1e99, "0.100000+100"},
+        {-1e100, "-.100000+101"},
+        {std::numeric_limits<double>::max(), "0.179769+309"},
+        {std::numeric_limits<double>::denorm_min(), "0.494066-323"},
+        {std::numeric_limits<double>::quiet_NaN(), "         NaN"},
+        {std::numeric_limits<double>::infinity(), "   +Infinity"},
+        {-std::numeric_limits<double>::infinity(), "   -Infinity"},
+    };
+    for (const Case& c : cases) {
+        if (expectedField(c.x) != c.field) {
+            std::fprintf(stderr, "derivation gives \"%s\" for %.17g, expected \"%s\"\n",
+                         expectedField(c.x).c_str(), c.x, c.field);
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    checkDerivation();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < size && k < 8; ++k) bits |= std::uint64_t{data[k]} << (8 * k);
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+
+    // Twelve characters and a guard band that must stay as it is.
+    constexpr std::size_t guard = 20;
+    char out[vandrolik::expFieldWidth + guard];
+    std::memset(out, '#', sizeof out);
+    const char* end = vandrolik::formatExpField(x, out);
+
+    const std::string expected = expectedField(x);
+    const std::string got(out, vandrolik::expFieldWidth);
+    bool ok = end == out + vandrolik::expFieldWidth && got == expected && expected.size() == 12;
+    for (std::size_t k = vandrolik::expFieldWidth; k < sizeof out; ++k) ok = ok && out[k] == '#';
+    if (!ok) {
+        std::fprintf(stderr,
+                     "formatExpField(%a, bits %016llx): got \"%.*s\" (returned out + %td), "
+                     "expected \"%s\"\n",
+                     x, static_cast<unsigned long long>(bits),
+                     static_cast<int>(sizeof out), out, end - out, expected.c_str());
+        std::abort();
+    }
+    return 0;
+}
