@@ -1,0 +1,211 @@
+// Whatever arrives on standard input and whatever the file system does, the
+// run ends with a complete result or a clear report, and keeps what it wrote.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace vandrolik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether kept is the start of full; on failure, where they part (tables are
+// too long to print).
+::testing::AssertionResult isPrefix(const std::string& kept, const std::string& full) {
+    if (kept.size() > full.size()) {
+        return ::testing::AssertionFailure() << kept.size() << " bytes kept, only " << full.size()
+                                             << " in the sound table";
+    }
+    const auto parted = std::mismatch(kept.begin(), kept.end(), full.begin()).first;
+    if (parted == kept.end()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the tables differ from byte " << parted - kept.begin();
+}
+
+std::string report(int statement, const std::string& message) {
+    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " +
+           message + "\n";
+}
+
+TEST(Faults, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
+    // One dialogue with a blank line, commas, a CR LF, a repeat and a slash.
+    const std::vector<std::string> answerTexts = {"1.5\n", "\n0, 0.5 ,0.25\n", "2*0 /\n",
+                                                  "0.1 0.2\r\n", "1\n"};
+    const int statements[] = {43, 47, 50, 53, 63};
+    std::string input;
+    std::vector<std::size_t> ends;
+    for (const auto& text : answerTexts) ends.push_back((input += text).size());
+
+    ScratchDirectory complete;
+    ASSERT_EQ(runProgram(complete, input).status, 0);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+        SCOPED_TRACE("input cut after " + std::to_string(cut) + " bytes");
+        ScratchDirectory dir;
+        const RunResult run = runProgram(dir, input.substr(0, cut));
+        std::size_t answer = 0;
+        while (answer < ends.size() && ends[answer] <= cut) ++answer;
+        if (answer == ends.size()) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            for (const char* table : {"fort.10", "fort.20", "fort.30"}) {
+                EXPECT_TRUE(readFile(dir / table) == readFile(complete / table)) << table;
+            }
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, report(statements[answer], "End of file"));
+            EXPECT_FALSE(fs::exists(dir / "fort.10"));
+        }
+    }
+}
+
+// What a table fault leaves behind, compared with the tables of the same run
+// on a sound file system.
+struct TableFault {
+    const char* name;
+    std::function<void(const ScratchDirectory&)> arrange;
+    rlim_t fileSizeLimit;
+    std::string err;
+    // For each table: whether it must equal the sound run's table, or else
+    // hold a prefix of it that ends at a record boundary (when
+    // wholeRecords) or at the size limit.
+    std::vector<std::pair<const char*, const char*>> expectations;
+};
+
+void PrintTo(const TableFault& c, std::ostream* os) { *os << c.name; }
+
+void linkTo(const ScratchDirectory& dir, const char* table, const char* target) {
+    fs::create_symlink(target, dir / table);
+}
+
+class TableFaults : public ::testing::TestWithParam<TableFault> {};
+
+// A sweep of 1000 points with eigenvectors: 464000 bytes of levels, 29000 of
+// gaps and 14592000 of vectors.
+const std::string sweepWithVectors = "1\n0 0.999 0.001\n0\n0.1 0.2\n1\n";
+
+TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
+    const TableFault& c = GetParam();
+    ScratchDirectory sound, dir;
+    ASSERT_EQ(runProgram(sound, sweepWithVectors).status, 0);
+    c.arrange(dir);
+    RunOptions options{sweepWithVectors};
+    options.fileSizeLimit = c.fileSizeLimit;
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    for (const auto& [table, expectation] : c.expectations) {
+        SCOPED_TRACE(table);
+        const std::string full = readFile(sound / table);
+        const std::string kept = fs::is_symlink(dir / table) || fs::is_directory(dir / table)
+                                     ? "<not a file>"
+                                     : readFile(dir / table);
+        const std::string want = expectation;
+        if (want == "whole") {
+            EXPECT_TRUE(isPrefix(kept, full));
+            EXPECT_EQ(kept.size(), full.size());
+        } else if (want == "missing") {
+            EXPECT_EQ(kept, "<missing>");
+        } else if (want == "untouched") {
+            EXPECT_EQ(kept, "<not a file>");
+        } else {
+            // A prefix of the sound table: up to the size limit, or whole records.
+            EXPECT_TRUE(isPrefix(kept, full));
+            if (want == "limit") {
+                EXPECT_EQ(kept.size(), c.fileSizeLimit);
+            } else {
+                const std::size_t record = std::string(table) == "fort.30" ? 57 : 29;
+                EXPECT_EQ(kept.size() % record, 0u);
+                EXPECT_GT(kept.size(), 0u);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, TableFaults,
+    ::testing::Values(
+        TableFault{"LevelsOnAFullDevice", [](auto& d) { linkTo(d, "fort.10", "/dev/full"); },
+                   RLIM_INFINITY, report(265, "No space left on device"),
+                   {{"fort.10", "untouched"}, {"fort.20", "records"}, {"fort.30", "records"}}},
+        TableFault{"GapsOnAFullDevice", [](auto& d) { linkTo(d, "fort.20", "/dev/full"); },
+                   RLIM_INFINITY, report(268, "No space left on device"),
+                   {{"fort.10", "records"}, {"fort.20", "untouched"}, {"fort.30", "records"}}},
+        TableFault{"VectorsOnAFullDevice", [](auto& d) { linkTo(d, "fort.30", "/dev/full"); },
+                   RLIM_INFINITY, report(270, "No space left on device"),
+                   {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
+        // The size limit stops the vectors first; the kernel writes up to
+        // the limit, then refuses the rest.
+        TableFault{"FileSizeLimit", [](auto&) {}, 100000, report(270, "File too large"),
+                   {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "limit"}}},
+        TableFault{"VectorsADirectory", [](auto& d) { fs::create_directory(d / "fort.30"); },
+                   RLIM_INFINITY, report(270, "Is a directory"),
+                   {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
+        TableFault{"LevelsADanglingLink",
+                   [](auto& d) { linkTo(d, "fort.10", "no-such-folder/fort.10"); },
+                   RLIM_INFINITY, report(265, "No such file or directory"),
+                   {{"fort.10", "untouched"}, {"fort.20", "missing"}, {"fort.30", "missing"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryByteUpToIt) {
+    const std::string answers = "1\n0 0.999 0.001\n0\n0.1 0.2\n0\n";
+    ScratchDirectory sound, dir;
+    ASSERT_EQ(runProgram(sound, answers).status, 0);
+    RunOptions options{answers};
+    options.fileSizeLimit = 100000;
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, report(265, "File too large"));
+    const std::string levels = readFile(dir / "fort.10");
+    EXPECT_TRUE(isPrefix(levels, readFile(sound / "fort.10")));
+    EXPECT_EQ(levels.size(), 100000u);
+    // The gaps of every point whose levels reached the file are kept.
+    const std::string gaps = readFile(dir / "fort.20");
+    EXPECT_TRUE(isPrefix(gaps, readFile(sound / "fort.20")));
+    EXPECT_GE(gaps.size(), 100000 / (16 * 29) * 29);
+}
+
+// Overflowing answers make non-finite levels; the run still ends normally
+// with records of the fixed width.
+TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
+    struct Case {
+        const char* answers;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"1e308\n0 1 0.5\n0\n0 0\n0\n", 3},         // the exchange elements overflow
+        {"1e308\n0 1 0.5\n0\n0 0\n1\n", 3},         // ... on the eigenvector path too
+        {"0\n1e308 1.7e308 1e308\n0\n0 0\n0\n", 1},  // the second D1 is +Infinity
+        {"1\n1e308 1.7e308 1e308\n0\n0.5 0.5\n1\n", 1},
+    };
+    const std::regex field(R"((0\.\d{6}|-\.\d{6})(E[+-]\d\d|[+-]\d{3})|         NaN|   [+-]Infinity)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        ScratchDirectory dir;
+        const RunResult run = runProgram(dir, c.answers);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string levels = readFile(dir / "fort.10");
+        ASSERT_EQ(levels.size(), c.points * 16 * 29);
+        ASSERT_EQ(readFile(dir / "fort.20").size(), c.points * 29);
+        bool nonFinite = false;
+        for (std::size_t at = 0; at < levels.size(); at += 29) {
+            const std::string record = levels.substr(at, 29);
+            ASSERT_EQ(record[0], ' ');
+            ASSERT_EQ(record.substr(13, 2), "  ");
+            ASSERT_EQ(record.substr(27), "\r\n");
+            ASSERT_TRUE(std::regex_match(record.substr(1, 12), field)) << record;
+            ASSERT_TRUE(std::regex_match(record.substr(15, 12), field)) << record;
+            nonFinite |= record.find("NaN") != std::string::npos ||
+                         record.find("Infinity") != std::string::npos;
+        }
+        EXPECT_TRUE(nonFinite);
+    }
+}
+
+}  // namespace
+}  // namespace vandrolik::test
