@@ -25,8 +25,11 @@
 
 namespace vandrolik {
 
-void htridi(std::int32_t nm, std::int32_t n, double* arp, double* aip,
-            double* dp, double* ep, double* e2p, double* taup) {
+// The six arrays never overlap (the caller's contract): __restrict lets the
+// compiler keep values in registers across the stores of the block update.
+void htridi(std::int32_t nm, std::int32_t n, double* __restrict arp, double* __restrict aip,
+            double* __restrict dp, double* __restrict ep, double* __restrict e2p,
+            double* __restrict taup) {
     // An order below 1 has nothing to reduce, and tau(1, n) would lie
     // outside the caller's array.
     if (n < 1) return;

@@ -9,6 +9,8 @@ namespace vandrolik {
 // eigenvalues: diagonal d, subdiagonal e (e(1) = 0) and its squares e2.
 // Leaves in ar, ai (below and on the diagonal of ai) and tau (2 x n, the
 // unit phase factors) everything the eigenvector back-transformation needs.
+// The strict upper triangles and rows n + 1..nm are neither read nor written;
+// the six arrays must not overlap.
 void htridi(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* d,
             double* e, double* e2, double* tau);
 

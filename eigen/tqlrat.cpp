@@ -17,7 +17,9 @@
 
 namespace vandrolik {
 
-void tqlrat(std::int32_t n, double* dp, double* e2p, std::int32_t& ierr) {
+// The arrays never overlap, and ierr is a separate integer: __restrict lets
+// the compiler keep values in registers across the stores of a sweep.
+void tqlrat(std::int32_t n, double* __restrict dp, double* __restrict e2p, std::int32_t& ierr) {
     const OneBased d(dp);
     const OneBased e2(e2p);
 
