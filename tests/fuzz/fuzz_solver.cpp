@@ -22,6 +22,8 @@
 //     n < 1 (nothing touched), otherwise 0 or an index 1..n;
 //   - no sentinel changes, and the two calls agree bit for bit on everything
 //     they may write, so no sentinel was read either;
+//   - when the rational path fails at eigenvalue l, w(1..l - 1) is ascending
+//     (unless a NaN is among them);
 //   - for finite, well-scaled input (every non-zero element of magnitude in
 //     [1e-100, 1e100]) and ierr = 0: w is finite and ascending, its sum is
 //     the trace and its sum of squares the squared Frobenius norm of the
@@ -265,6 +267,17 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
                                       " written outside its rows and columns 1..n");
                 }
             }
+        }
+    }
+    // A failure of the rational path leaves the values settled before
+    // eigenvalue number ierr sorted (a NaN among them may stand anywhere).
+    if (matz == 0 && s.solves() && ierr > 1) {
+        const double* w = runs[0].arrays[W].data();
+        bool nan = false;
+        for (int k = 0; k < ierr - 1; ++k) nan = nan || std::isnan(w[k]);
+        for (int k = 1; k < ierr - 1 && !nan; ++k) {
+            if (!(w[k - 1] <= w[k]))
+                fail(p, matz, "ierr " + std::to_string(ierr) + ", but w(1..ierr - 1) not ascending");
         }
     }
     return std::move(runs[0]);
