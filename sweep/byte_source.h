@@ -12,6 +12,10 @@ public:
     static constexpr int endOfInput = -1;
     virtual ~ByteSource() = default;
     virtual int next() = 0;
+    // Called when an answer has ended: bytes taken from the outside but not
+    // read are given back, so that whatever reads next starts right after
+    // the answer.
+    virtual void endAnswer() {}
 };
 
 // Bytes held in memory, for tests; consumed() tells how far reading went.
@@ -30,16 +34,30 @@ private:
     std::size_t position_ = 0;
 };
 
-// A file descriptor read with one read(2) per byte, so that an answer never
-// takes bytes that belong to whatever reads the descriptor after it.  A read
-// interrupted by a signal is repeated; an error counts as the end of input.
+// A file descriptor, read so that an answer never takes bytes that belong to
+// whatever reads the descriptor after it.  A pipe or a terminal is read with
+// one read(2) per byte.  A regular file is read in blocks, and at the end of
+// each answer the file offset is moved back over the bytes not yet read, so
+// the descriptor ends up where byte-by-byte reading would have left it, at
+// a fraction of the cost for long answers.  A read interrupted by a signal is
+// repeated; an error counts as the end of input.
 class FileByteSource final : public ByteSource {
 public:
-    explicit FileByteSource(int fd) : fd_(fd) {}
-    int next() override;
+    explicit FileByteSource(int fd);
+    int next() override {
+        if (position_ < filled_) return static_cast<unsigned char>(block_[position_++]);
+        return refill();
+    }
+    void endAnswer() override;
 
 private:
+    static constexpr std::size_t blockSize = 65536;
+    int refill();
+
     int fd_;
+    std::size_t blockLength_;  // 1 for pipes and terminals
+    std::size_t position_ = 0, filled_ = 0;
+    char block_[blockSize];
 };
 
 }  // namespace vandrolik

@@ -224,11 +224,15 @@ AnswerOutcome AnswerReader<T>::read(std::span<T> targets) {
 }  // namespace
 
 AnswerOutcome readAnswer(ByteSource& in, std::span<double> targets) {
-    return AnswerReader<double>(in).read(targets);
+    AnswerOutcome outcome = AnswerReader<double>(in).read(targets);
+    in.endAnswer();
+    return outcome;
 }
 
 AnswerOutcome readAnswer(ByteSource& in, std::span<std::int32_t> targets) {
-    return AnswerReader<std::int32_t>(in).read(targets);
+    AnswerOutcome outcome = AnswerReader<std::int32_t>(in).read(targets);
+    in.endAnswer();
+    return outcome;
 }
 
 }  // namespace vandrolik

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "read_answer.h"
@@ -44,21 +45,57 @@ std::string drain(int fd) {
     return left;
 }
 
-TEST(FileByteSource, AnswerLeavesTheRestInTheDescriptor) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.input));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        ASSERT_EQ(::write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
-        ::close(fds[1]);
-        FileByteSource in(fds[0]);
-        double targets[3] = {99, 99, 99};
-        const AnswerOutcome outcome = readAnswer(in, std::span<double>(targets, c.count));
-        EXPECT_EQ(outcome.failure, c.failure);
-        EXPECT_EQ(targets[0], c.first);
-        EXPECT_EQ(drain(fds[0]), c.left);
-        ::close(fds[0]);
+// A descriptor that reads `input`: the read end of a pipe (read byte by byte)
+// or a regular file (read in blocks and given back at the end of the answer).
+int descriptorHolding(std::string_view input, bool regularFile) {
+    if (regularFile) {
+        char name[] = "/tmp/vandrolik-input-XXXXXX";
+        const int fd = ::mkstemp(name);
+        ::unlink(name);
+        EXPECT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        ::lseek(fd, 0, SEEK_SET);
+        return fd;
     }
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    EXPECT_EQ(::write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(fds[1]);
+    return fds[0];
+}
+
+TEST(FileByteSource, AnswerLeavesTheRestInTheDescriptor) {
+    for (const bool regularFile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(regularFile ? "file: " : "pipe: ") + std::string(c.input));
+            const int fd = descriptorHolding(c.input, regularFile);
+            FileByteSource in(fd);
+            double targets[3] = {99, 99, 99};
+            const AnswerOutcome outcome = readAnswer(in, std::span<double>(targets, c.count));
+            EXPECT_EQ(outcome.failure, c.failure);
+            EXPECT_EQ(targets[0], c.first);
+            EXPECT_EQ(drain(fd), c.left);
+            ::close(fd);
+        }
+    }
+}
+
+TEST(FileByteSource, ConsecutiveAnswersFromAFileReadInBlocks) {
+    // Longer than one block, so the answers straddle block boundaries.
+    std::string input;
+    for (int i = 0; i < 20000; ++i) input += std::to_string(i) + " x\n";
+    const int fd = descriptorHolding(input, true);
+    FileByteSource in(fd);
+    for (int i = 0; i < 20000; i += 2) {
+        double value = -1;
+        ASSERT_TRUE(readAnswer(in, std::span<double>(&value, 1)).ok());
+        EXPECT_EQ(value, i);
+        // What is left in the file is what a byte-by-byte reader would leave.
+        const std::string rest = std::to_string(i + 1) + " x\n";
+        char got[32] = {};
+        ASSERT_EQ(::read(fd, got, rest.size()), static_cast<ssize_t>(rest.size()));
+        EXPECT_EQ(std::string(got), rest);
+    }
+    ::close(fd);
 }
 
 TEST(FileByteSource, ClosedOrFailingDescriptorIsTheEndOfInput) {
