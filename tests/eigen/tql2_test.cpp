@@ -47,6 +47,11 @@ const Case cases[] = {
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
      {-1.0, 0.0, 5.0, 5.0},
      {5, 6, 7, 8, 13, 14, 15, 16, 9, 10, 11, 12, 1, 2, 3, 4}, 0.0, false},
+    // The tolerance b = 100*eps set at l = 1 is kept at l = 2, where
+    // (1 + 1e-16)*eps alone would be smaller than the coupling 1e-16 of rows 2
+    // and 3: that coupling counts as negligible, so no rotation touches z.
+    {"tolerance kept from a larger value", 3, {100.0, 1.0, 2.0}, {0.0, 0.0, 1e-16},
+     {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.0, 2.0, 100.0}, {0, 1, 0, 0, 0, 1, 1, 0, 0}, 0.0, false},
 };
 
 TEST(Tql2, SmallCases) {
