@@ -209,40 +209,40 @@ TEST(ChVectorsRepeated, RankOneUpdateOfAMultipleOfTheIdentity) {
     EXPECT_TRUE(vectorTailsIntact(call));
 }
 
-// A NaN or an infinity in the matrix spreads through the reduction and the
-// iteration; whatever ierr reports, the call stays inside rows and columns
-// 1..n, and the back-transformation (the only writer of zi) runs exactly when
-// ierr = 0.
+// A NaN or an infinity at any one place of the matrix spreads through the
+// reduction and the iteration.  Whatever ierr reports, the call stays inside
+// rows and columns 1..n, and the back-transformation (the only writer of zi)
+// runs exactly when ierr = 0.
 TEST(ChVectorsNonFinite, StaysInsideTheOrderAndTransformsOnlyOnSuccess) {
-    struct Case {
-        const char* name;
-        std::int32_t i, j;
-        cd value;
-    };
-    const double nan = std::nan("");
-    const Case cases[] = {
-        {"NaN real part", 3, 1, {nan, 0.5}},
-        {"NaN imaginary part", 6, 5, {0.5, nan}},
-        {"NaN diagonal", 2, 2, {nan, 0.0}},
-        {"infinite element", 4, 2, {HUGE_VAL, 0.0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestRandom random(5);
-        ChCall call(randomHermitian(9, 6, random));
-        call.a.set(c.i, c.j, c.value);
-        call.run(1);
-        std::printf("%-20s ierr = %d\n", c.name, call.ierr);
-        EXPECT_GE(call.ierr, 0);
-        EXPECT_LE(call.ierr, 6);
-        EXPECT_TRUE(call.tailsIntact());
-        EXPECT_TRUE(call.a.guardsIntact());
-        EXPECT_TRUE(vectorTailsIntact(call));
-        bool ziWritten = false;
-        for (std::int32_t j = 1; j <= 6; ++j)
-            for (std::int32_t k = 1; k <= 6; ++k) ziWritten = ziWritten || !isGuard(call.zi[call.a.at(k, j)]);
-        EXPECT_EQ(ziWritten, call.ierr == 0);
+    constexpr std::int32_t n = 6;
+    const cd values[] = {{std::nan(""), 0.5}, {0.5, std::nan("")}, {HUGE_VAL, 0.0}, {0.0, -HUGE_VAL}};
+    int failures = 0, runs = 0;
+    for (const cd value : values) {
+        for (std::int32_t i = 1; i <= n; ++i) {
+            for (std::int32_t j = 1; j <= i; ++j) {
+                // The diagonal of ai must stay zero; its real part takes the value.
+                const cd placed = i == j ? cd(std::isfinite(value.real()) ? value.imag() : value.real(), 0.0)
+                                         : value;
+                SCOPED_TRACE(testing::Message() << "(" << i << ", " << j << ") = " << placed);
+                TestRandom random(5);
+                ChCall call(randomHermitian(n + 3, n, random));
+                call.a.set(i, j, placed);
+                call.run(1);
+                ++runs;
+                if (call.ierr != 0) ++failures;
+                EXPECT_GE(call.ierr, 0);
+                EXPECT_LE(call.ierr, n);
+                EXPECT_TRUE(call.tailsIntact());
+                EXPECT_TRUE(call.a.guardsIntact());
+                EXPECT_TRUE(vectorTailsIntact(call));
+                bool ziWritten = false;
+                for (std::int32_t c = 1; c <= n; ++c)
+                    for (std::int32_t k = 1; k <= n; ++k) ziWritten = ziWritten || !isGuard(call.zi[call.a.at(k, c)]);
+                EXPECT_EQ(ziWritten, call.ierr == 0);
+            }
+        }
     }
+    std::printf("non-finite element at each place: %d of %d calls reported ierr != 0\n", failures, runs);
 }
 
 }  // namespace

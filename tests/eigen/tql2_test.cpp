@@ -20,6 +20,17 @@ constexpr double kGuard = -123.25;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// z of row dimension nm with the identity of order n in its leading part and
+// the guard everywhere else, over the given number of columns.
+std::vector<double> guardedIdentity(std::int32_t nm, std::int32_t n, std::int32_t columns) {
+    std::vector<double> z(static_cast<std::size_t>(nm) * columns, kGuard);
+    for (std::int32_t j = 0; j < n; ++j) {
+        for (std::int32_t k = 0; k < n; ++k) z[j * nm + k] = 0.0;
+        z[j * nm + j] = 1.0;
+    }
+    return z;
+}
+
 struct Case {
     const char* name;
     std::int32_t n;
@@ -107,11 +118,7 @@ TEST(Tql2, RandomTridiagonalGivesOrthonormalEigenvectors) {
             e0[i] = i == 0 ? 0.0 : 10.0 * uni(gen);
         }
         std::vector<double> d = d0, e = e0;
-        std::vector<double> z(static_cast<std::size_t>(nm) * n, kGuard);
-        for (std::int32_t j = 0; j < n; ++j) {
-            for (std::int32_t k = 0; k < n; ++k) z[j * nm + k] = 0.0;
-            z[j * nm + j] = 1.0;
-        }
+        std::vector<double> z = guardedIdentity(nm, n, n);
         std::int32_t ierr = -1;
         tql2(nm, n, d.data(), e.data(), z.data(), ierr);
         ASSERT_EQ(ierr, 0);
@@ -169,11 +176,7 @@ TEST(Tql2, NonFiniteDataStayInsideTheArrays) {
         std::vector<double> d = c.d, e = c.e;
         d.insert(d.end(), {nan, 0.0});
         e.insert(e.end(), {nan, 0.0});
-        std::vector<double> z(static_cast<std::size_t>(nm) * (n + 2), kGuard);
-        for (std::int32_t j = 0; j < n; ++j) {
-            for (std::int32_t k = 0; k < n; ++k) z[j * nm + k] = 0.0;
-            z[j * nm + j] = 1.0;
-        }
+        std::vector<double> z = guardedIdentity(nm, n, n + 2);
         std::int32_t ierr = -1;
         tql2(nm, n, d.data(), e.data(), z.data(), ierr);
         EXPECT_GE(ierr, 0);
