@@ -5,12 +5,15 @@
 namespace vandrolik {
 
 // Eigenvalues and eigenvectors of the real symmetric tridiagonal matrix with
-// diagonal d and subdiagonal e (e(i) couples rows i - 1 and i) by the
-// implicit QL method.  Every plane rotation is applied at once to the columns
-// of z (row dimension nm), which on return holds z as given times the
-// eigenvector matrix, columns in the ascending order of d.  e is destroyed.
-// ierr = 0, or l when eigenvalue number l needs more than 30 iterations (d
-// then not sorted).
+// diagonal d and subdiagonal e (e(i) couples rows i - 1 and i; e(1) is not
+// used) by the implicit QL method with shifts.  Every plane rotation is
+// applied at once to columns of z (row dimension nm), which on return holds z
+// as given times the eigenvector matrix, columns in the ascending order of d;
+// only rows 1..n of z are touched.  e is destroyed, except for n = 1, which
+// returns with d, e and z as they are; an order below 1 touches nothing.
+// ierr = 0, or l when eigenvalue number l needs more than 30 iterations: d
+// then holds the l - 1 values settled so far, unsorted, and working values.
+// Nothing is allocated or kept between calls.
 void tql2(std::int32_t nm, std::int32_t n, double* d, double* e, double* z,
           std::int32_t& ierr);
 
