@@ -1,16 +1,16 @@
 #include "format_exp_field.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
+#include "six_significant_digits.h"
+
 namespace vandrolik {
 
-// The field is 0.d1..d6 x 10^e.  The exponent form d1.d2..d6e±xx of the
-// magnitude at precision 5 carries the same six digits rounded once, with
-// the exponent one lower, so e = printed exponent + 1.  That conversion is
-// exact (correctly rounded, like every decimal conversion of the platform)
-// and needs neither the locale nor an allocation.
+// The field is 0.d1..d6 x 10^e: the six digits of the exponent form
+// d1.d2..d6e±xx of the magnitude at precision 5, rounded once from the exact
+// binary value, with e one above that form's exponent.
 char* formatExpField(double x, char* out) {
     if (std::isnan(x)) {
         std::memcpy(out, "         NaN", expFieldWidth);
@@ -28,16 +28,13 @@ char* formatExpField(double x, char* out) {
     char digits[6] = {'0', '0', '0', '0', '0', '0'};
     int e = 0;
     if (magnitude != 0) {
-        // At most "d.ddddde-324": 12 characters.
-        char text[16];
-        const std::to_chars_result r =
-            std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 5);
-        digits[0] = text[0];
-        std::memcpy(digits + 1, text + 2, 5);
-        // text[7] is 'e', text[8] the sign, then two or three digits.
-        int printed = 0;
-        for (const char* p = text + 9; p != r.ptr; ++p) printed = printed * 10 + (*p - '0');
-        e = (text[8] == '-' ? -printed : printed) + 1;
+        const SixDigits six = sixSignificantDigits(magnitude);
+        std::uint32_t rest = six.digits;
+        for (int i = 5; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        e = six.exponent + 1;
     }
 
     const int absE = e < 0 ? -e : e;

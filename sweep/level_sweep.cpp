@@ -38,11 +38,12 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1, const SweepArra
     constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
     const bool valid = a.ierr == 0;
     for (std::int32_t j = 0; j < order; ++j) {
+        const ExpField level = expField(a.w[j]);
         for (std::int32_t k = 0; k < order; ++k) {
             const std::size_t at = static_cast<std::size_t>(j) * order + k;
-            const std::array<double, 3> values = {a.w[j], valid ? a.zr[at] : notANumber,
-                                                  valid ? a.zi[at] : notANumber};
-            check(outputs, outputs.vectors, writeRecord<3>(outputs.vectors, d1, values));
+            check(outputs, outputs.vectors,
+                  writeRecord(outputs.vectors, d1, level, valid ? a.zr[at] : notANumber,
+                              valid ? a.zi[at] : notANumber));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "format_exp_field.h"
 #include "table_channel.h"
@@ -24,24 +25,27 @@ inline ExpField expField(double x) {
 template <std::size_t Values>
 constexpr std::size_t recordSize = 1 + expFieldWidth + Values * (2 + expFieldWidth) + 2;
 
-// Appends one record, connecting the channel at its first record.
-// Returns 0 or the errno of the failed system call.
-template <std::size_t Values>
-[[nodiscard]] int writeRecord(TableChannel& channel, const ExpField& d1,
-                              const std::array<double, Values>& values) {
+// A value of a record: a number, or a number already rendered.
+inline char* putField(char* p, double value) { return formatExpField(value, p); }
+inline char* putField(char* p, const ExpField& field) {
+    std::memcpy(p, field.data(), field.size());
+    return p + field.size();
+}
+
+// Appends one record (D1, values...), connecting the channel at its first
+// record, straight into the channel's buffer.  Returns 0 or the errno of the
+// failed system call.
+template <typename... Values>
+[[nodiscard]] int writeRecord(TableChannel& channel, const ExpField& d1, const Values&... values) {
     if (!channel.connected()) {
         if (const int error = channel.connect()) return error;
     }
-    constexpr std::size_t size = recordSize<Values>;
+    constexpr std::size_t size = recordSize<sizeof...(Values)>;
     char* p;
     if (const int error = channel.reserve(size, p)) return error;
     *p++ = ' ';
-    for (char c : d1) *p++ = c;
-    for (double value : values) {
-        *p++ = ' ';
-        *p++ = ' ';
-        p = formatExpField(value, p);
-    }
+    p = putField(p, d1);
+    ((*p++ = ' ', *p++ = ' ', p = putField(p, values)), ...);
     *p++ = '\r';
     *p = '\n';
     return channel.finishRecord(size);
@@ -49,7 +53,7 @@ template <std::size_t Values>
 
 // One record (D1, value) of the level or gap table.
 [[nodiscard]] inline int writeTableRecord(TableChannel& channel, const ExpField& d1, double value) {
-    return writeRecord<1>(channel, d1, {value});
+    return writeRecord(channel, d1, value);
 }
 
 }  // namespace vandrolik

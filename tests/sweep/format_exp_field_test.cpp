@@ -97,6 +97,21 @@ TEST(FormatExpField, AgreesWithTheExponentFormOfFormattedOutput) {
             values.push_back(-std::nextafter(v, HUGE_VAL));
         }
     }
+    // Magnitudes of the tables' kind, uniform in their logarithm.
+    std::uniform_real_distribution<double> decades(-12.0, 12.0);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, decades(rng)));
+    }
+    // Exact ties, seven digits ending in 5 (rounded to even by the exact
+    // conversion), and their neighbours, on both sides of the point.
+    for (const double seven : {1234565.0, 1234575.0, 1000005.0, 9999995.0, 5000005.0}) {
+        for (const double scale : {0.1, 1.0, 10.0, 1e3, 1e9}) {
+            const double tie = seven * scale;
+            values.push_back(tie);
+            values.push_back(std::nextafter(tie, 0.0));
+            values.push_back(std::nextafter(tie, HUGE_VAL));
+        }
+    }
     int mismatches = 0;
     for (const double x : values) {
         const std::string got = field(x);
