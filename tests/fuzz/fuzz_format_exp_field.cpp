@@ -2,7 +2,12 @@
 //
 // Input: up to 8 bytes, taken little-endian as the bit pattern of a double
 // (missing bytes are 0), so every double, NaNs with any payload, both zeros,
-// the infinities and the subnormals included, can be reached.
+// the infinities and the subnormals included, can be reached.  Inputs of 9
+// bytes or more aim at the rounding boundaries, which random bit patterns
+// almost never meet: six digits, a 5 (and an optional further digit) and a decimal
+// exponent are read as the double nearest to that text, then moved by a few
+// units in the last place, so the result lies at or next to a point halfway
+// between two six-digit values, or just below a power of ten.
 //
 // Property: formatExpField writes exactly 12 characters, returns the end of
 // them, writes nothing past them, and the 12 characters are the ones derived
@@ -93,6 +98,29 @@ void checkDerivation() {
     }
 }
 
+// A double at or next to a rounding boundary of the six-digit conversion
+// (input layout above): bytes 0-3 the six digits, 4-5 the decimal exponent,
+// 6 the move in units in the last place (-8..7), 7 the sign and the digit
+// after the 5 (none for a halfway point), further bytes ignored.
+double nearBoundary(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t b[8] = {};
+    std::memcpy(b, data, size < 8 ? size : 8);
+    const std::uint32_t digits = (b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t{b[3]} << 24) % 900000 + 100000;
+    const int exponent = (b[4] | b[5] << 8) % 640 - 330;
+    const int ulps = b[6] % 16 - 8;
+    const int next = b[7] % 11;  // 10: no further digit
+    char text[40];
+    if (next == 10) {
+        std::snprintf(text, sizeof text, "%s%u5e%d", b[7] & 128 ? "-" : "", digits, exponent);
+    } else {
+        std::snprintf(text, sizeof text, "%s%u5%de%d", b[7] & 128 ? "-" : "", digits, next, exponent);
+    }
+    double x = std::strtod(text, nullptr);
+    for (int k = 0; k < ulps; ++k) x = std::nextafter(x, std::numeric_limits<double>::infinity());
+    for (int k = 0; k > ulps; --k) x = std::nextafter(x, -std::numeric_limits<double>::infinity());
+    return x;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -101,10 +129,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < size && k < 8; ++k) bits |= std::uint64_t{data[k]} << (8 * k);
     double x;
-    std::memcpy(&x, &bits, sizeof x);
+    if (size <= 8) {
+        std::uint64_t bits = 0;
+        for (std::size_t k = 0; k < size; ++k) bits |= std::uint64_t{data[k]} << (8 * k);
+        std::memcpy(&x, &bits, sizeof x);
+    } else {
+        x = nearBoundary(data, size);
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
 
     // Twelve characters and a guard band that must stay as it is.
     constexpr std::size_t guard = 20;
