@@ -17,6 +17,9 @@
 // after each array, rows n + 1..nm, columns n + 1.., the strict upper
 // triangles of ar and ai, the contents of zr, zi, w and the work arrays on
 // entry, zr and zi altogether when matz = 0, zi when the vector path fails).
+// The first call has the guard bands and spare columns; the second has
+// arrays of exactly the size a caller supplies (nm x n, n, 2 x n), so that
+// the address checks catch every access beyond them, a read included.
 // Properties:
 //   - ch returns; ierr is 10*n when n > nm (and nothing is touched), 0 when
 //     n < 1 (nothing touched), otherwise 0 or an index 1..n;
@@ -149,9 +152,10 @@ bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 struct Guarded {
     std::vector<double> mem;
-    // 1-based element k of the array itself (no guard offset in k).
-    double* data() { return mem.data() + guard; }
-    double& operator[](std::size_t k) { return mem[guard + k]; }
+    std::size_t offset = 0;  // where the array proper begins in mem
+    double* data() { return mem.data() + offset; }
+    // Element k (0-based) of the array proper.
+    double& operator[](std::size_t k) { return mem[offset + k]; }
 };
 
 enum ArrayId { AR, AI, W, WORKE, WORKE2, WORKTAU, ZR, ZI, ARRAYS };
@@ -171,6 +175,15 @@ struct Shape {
         case AR: case AI: case ZR: case ZI: return static_cast<std::size_t>(nm) * columns;
         case WORKTAU: return 2 * nn + 4;
         default: return nn + 4;
+        }
+    }
+    // The length a caller of order n and row dimension nm supplies.
+    std::size_t exactLength(int array) const {
+        const std::size_t nn = static_cast<std::size_t>(std::max(n, 0));
+        switch (array) {
+        case AR: case AI: case ZR: case ZI: return static_cast<std::size_t>(nm) * nn;
+        case WORKTAU: return 2 * nn;
+        default: return nn;
         }
     }
     bool solves() const { return n >= 1 && n <= nm; }
@@ -219,8 +232,12 @@ bool writable(const Shape& s, int array, std::ptrdiff_t k, int32_t matz, int32_t
 
 Run call(const Problem& p, const Shape& s, int32_t matz, int run) {
     Run r;
+    // Run 0 has guard bands and spare columns and elements, all sentinels;
+    // run 1 has arrays of exactly the caller's size, so that the address
+    // checks catch any read or write beyond them.
     for (int a = 0; a < ARRAYS; ++a) {
-        r.arrays[a].mem.resize(s.length(a) + 2 * guard);
+        r.arrays[a].offset = run == 0 ? guard : 0;
+        r.arrays[a].mem.resize(run == 0 ? s.length(a) + 2 * guard : s.exactLength(a));
         for (std::size_t k = 0; k < r.arrays[a].mem.size(); ++k) r.arrays[a].mem[k] = sentinel(run, a, k);
     }
     if (s.solves()) {
@@ -256,10 +273,13 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
     for (int a = 0; a < ARRAYS; ++a) {
         for (int run = 0; run < 2; ++run) {
             const std::vector<double>& mem = runs[run].arrays[a].mem;
+            Guarded& other = runs[1 - run].arrays[a];
             for (std::size_t m = 0; m < mem.size(); ++m) {
-                const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(guard);
+                const std::ptrdiff_t k =
+                    static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(runs[run].arrays[a].offset);
                 if (writable(s, a, k, matz, ierr)) {
-                    if (!sameBits(mem[m], runs[1 - run].arrays[a].mem[m]))
+                    // Every writable position lies inside both runs' arrays.
+                    if (!sameBits(mem[m], other[static_cast<std::size_t>(k)]))
                         fail(p, matz, std::string(arrayNames[a]) + " position " + std::to_string(k) +
                                           " differs between calls with different sentinels");
                 } else if (!sameBits(mem[m], sentinel(run, a, m))) {
