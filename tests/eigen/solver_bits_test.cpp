@@ -4,7 +4,8 @@
 // routine must leave alone.  Each case runs the library routine and the
 // reference on identical copies of the same arguments (the arrays filled
 // beyond what the routine reads with a recognisable pattern) and compares all
-// of them bit for bit, NaN payloads and signed zeros included.
+// of them bit for bit, signed zeros included (of NaNs only that they are
+// NaNs: see sameResult).
 //
 // The matrices are chosen to reach every branch of the reduction and of the
 // two QL iterations: random dense ones of every order, rows that are zero
@@ -49,15 +50,35 @@ std::vector<double> filled(std::size_t size) {
     return v;
 }
 
-// "" when the two arrays agree bit for bit, else the first position that
-// differs with both values.
+// A value that no arithmetic produces: the pattern above (a signalling NaN;
+// arithmetic only ever gives quiet ones) or the guard of the test matrices.
+bool isMarker(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const bool signallingNaN = (bits & 0x7FF8000000000000ull) == 0x7FF0000000000000ull &&
+                               (bits & 0x000FFFFFFFFFFFFFull) != 0;
+    return signallingNaN || isGuard(x);
+}
+
+// Equal bits, or two computed NaNs.  Which NaN an operation on NaNs gives
+// (the sign bit, the payload) is fixed neither by the language nor by the
+// compiler, which may exchange the operands of a sum or a product: the
+// plain routines themselves give other NaN signs at other optimisation
+// levels.  A marker is never matched by a computed NaN, so a stray write
+// into a position that must keep its marker still shows.
+bool sameResult(double tuned, double reference) {
+    if (std::bit_cast<std::uint64_t>(tuned) == std::bit_cast<std::uint64_t>(reference)) return true;
+    return std::isnan(tuned) && std::isnan(reference) && !isMarker(tuned) && !isMarker(reference);
+}
+
+// "" when the two arrays agree (sameResult) everywhere, else the first
+// position that differs with both values.
 std::string firstDifference(const char* name, const std::vector<double>& tuned,
                             const std::vector<double>& reference) {
     if (tuned.size() != reference.size()) return std::string(name) + ": sizes differ";
     for (std::size_t k = 0; k < tuned.size(); ++k) {
         const auto t = std::bit_cast<std::uint64_t>(tuned[k]);
         const auto r = std::bit_cast<std::uint64_t>(reference[k]);
-        if (t != r) {
+        if (!sameResult(tuned[k], reference[k])) {
             char text[160];
             std::snprintf(text, sizeof text, "%s[%zu]: %.17g (%016llx) instead of %.17g (%016llx)",
                           name, k, tuned[k], static_cast<unsigned long long>(t), reference[k],
@@ -226,11 +247,15 @@ TestHermitian familyMatrix(Family family, std::int32_t nm, std::int32_t n, TestR
     return a;
 }
 
+// Orders 1..16 in arrays of row dimension 16 and 20; in the wider arrays
+// also 17..20, beyond the program's order.
+std::int32_t largestOrder(std::int32_t nm) { return nm; }
+
 TEST(SolverBits, RandomMatricesOfEveryOrderAndFamily) {
     TestRandom random(20261216);
     int cases = 0;
     for (const std::int32_t nm : {16, 20}) {
-        for (std::int32_t n = 1; n <= 16; ++n) {
+        for (std::int32_t n = 1; n <= largestOrder(nm); ++n) {
             for (const Family family : families) {
                 // The program's order gets the most cases.
                 const int count = n == 16 ? 40 : 6;
@@ -249,7 +274,7 @@ TEST(SolverBits, RandomMatricesOfEveryOrderAndFamily) {
 // Orders 0 and nm + 1 touch nothing.
 TEST(SolverBits, MatricesWithoutReflections) {
     for (const std::int32_t nm : {16, 20}) {
-        for (std::int32_t n = 1; n <= 16; ++n) {
+        for (std::int32_t n = 1; n <= largestOrder(nm); ++n) {
             TestHermitian zero = zeroHermitian(nm, n);
             expectSameBits(zero, "zero");
             TestHermitian scalar = zeroHermitian(nm, n);
@@ -308,13 +333,13 @@ TEST(SolverBits, NonFiniteElements) {
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
     TestRandom random(77);
-    for (const std::int32_t n : {2, 5, 16}) {
+    for (const std::int32_t n : {2, 5, 16, 18}) {
         for (const double value : values) {
             for (std::int32_t i = 1; i <= n; ++i) {
                 for (std::int32_t j = 1; j <= i; ++j) {
                     for (const bool imaginary : {false, true}) {
                         if (imaginary && i == j) continue;
-                        TestHermitian a = randomHermitian(16, n, random);
+                        TestHermitian a = randomHermitian(n <= 16 ? 16 : 20, n, random);
                         (imaginary ? a.im(i, j) : a.re(i, j)) = value;
                         expectSameBits(a, "non-finite at (" + std::to_string(i) + ", " +
                                               std::to_string(j) + ")");
@@ -349,7 +374,7 @@ void randomTridiagonal(std::int32_t n, TestRandom& random, std::vector<double>& 
 
 TEST(SolverBits, RationalQlAlone) {
     TestRandom random(31);
-    for (std::int32_t n = 1; n <= 16; ++n) {
+    for (std::int32_t n = 1; n <= 20; ++n) {
         for (int c = 0; c < 60; ++c) {
             std::vector<double> d, e;
             randomTridiagonal(n, random, d, e);
@@ -369,7 +394,7 @@ TEST(SolverBits, RationalQlAlone) {
 TEST(SolverBits, ImplicitQlAloneOnAnyMatrix) {
     TestRandom random(32);
     for (const std::int32_t nm : {16, 20}) {
-        for (std::int32_t n = 1; n <= 16; ++n) {
+        for (std::int32_t n = 1; n <= largestOrder(nm); ++n) {
             for (int c = 0; c < 30; ++c) {
                 std::vector<double> d, e;
                 randomTridiagonal(n, random, d, e);
@@ -400,7 +425,7 @@ TEST(SolverBits, ImplicitQlAloneOnAnyMatrix) {
 TEST(SolverBits, BackTransformationOfAnyNumberOfColumns) {
     TestRandom random(33);
     for (const std::int32_t nm : {16, 20}) {
-        for (std::int32_t n = 1; n <= 16; ++n) {
+        for (std::int32_t n = 1; n <= largestOrder(nm); ++n) {
             for (const Family family : {Family::uniform, Family::zeroRows, Family::sparse}) {
                 TestHermitian a = familyMatrix(family, nm, n, random);
                 std::vector<double> d = filled(n), e = filled(n), e2 = filled(n);
@@ -431,7 +456,7 @@ TEST(SolverBits, BackTransformationOfAnyNumberOfColumns) {
 TEST(SolverBits, ReductionAlone) {
     TestRandom random(34);
     for (const std::int32_t nm : {16, 20}) {
-        for (std::int32_t n = 1; n <= 16; ++n) {
+        for (std::int32_t n = 1; n <= largestOrder(nm); ++n) {
             for (const Family family : families) {
                 const TestHermitian a = familyMatrix(family, nm, n, random);
                 TestHermitian a1 = a, a2 = a;
