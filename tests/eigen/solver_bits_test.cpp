@@ -247,8 +247,9 @@ TestHermitian familyMatrix(Family family, std::int32_t nm, std::int32_t n, TestR
     return a;
 }
 
-// Orders 1..16 in arrays of row dimension 16 and 20; in the wider arrays
-// also 17..20, beyond the program's order.
+// Orders 1..nm in arrays of row dimension 16 and 20: in the wider arrays
+// also 17..20, beyond the program's order, where the routines take their
+// path for any order.
 std::int32_t largestOrder(std::int32_t nm) { return nm; }
 
 TEST(SolverBits, RandomMatricesOfEveryOrderAndFamily) {
@@ -287,8 +288,13 @@ TEST(SolverBits, MatricesWithoutReflections) {
             expectSameBits(diagonal, "diagonal with ties");
         }
         expectSameBits(zeroHermitian(nm, 0), "order 0");
+        // Order nm + 1: the arrays of order nm with one more column.
         TestRandom random(5);
-        expectSameBits(randomHermitian(nm, nm + 1, random), "order nm + 1");
+        TestHermitian tooLarge = randomHermitian(nm, nm, random);
+        tooLarge.n = nm + 1;
+        tooLarge.ar.resize(tooLarge.ar.size() + static_cast<std::size_t>(nm), guard);
+        tooLarge.ai.resize(tooLarge.ai.size() + static_cast<std::size_t>(nm), guard);
+        expectSameBits(tooLarge, "order nm + 1");
     }
 }
 
