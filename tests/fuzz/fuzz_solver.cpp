@@ -28,7 +28,7 @@
 //   - when the rational path fails at eigenvalue l, w(1..l - 1) is ascending
 //     (unless a NaN is among them);
 //   - for finite, well-scaled input (every non-zero element of magnitude in
-//     [1e-100, 1e100]) and ierr = 0: w is finite and ascending, its sum is
+//     [1e-30, 1e30]) and ierr = 0: w is finite and ascending, its sum is
 //     the trace and its sum of squares the squared Frobenius norm of the
 //     matrix; on the vector path A*z(j) = w(j)*z(j) and the columns are
 //     orthonormal; and the two paths give the same eigenvalues.  The bounds
@@ -306,12 +306,19 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
 // ---------------------------------------------------------------------------
 // Mathematical checks for finite, well-scaled input.
 
+// Elements of widely different magnitude are left out: the rational method
+// works on squares and products of squares, and when one block of the
+// tridiagonal matrix couples elements near 1e-169 with one near 1e19, the
+// sweep's h underflows to 0, which the method takes as convergence, and the
+// large pair of eigenvalues is lost (it does so as specified; the vector path
+// finds them).  Within [1e-30, 1e30] every square, product and quotient of
+// the sweep stays far from underflow and overflow.
 bool wellScaled(const Problem& p) {
     for (const std::complex<double>& z : p.a) {
         for (const double x : {z.real(), z.imag()}) {
             if (!std::isfinite(x)) return false;
             const double m = std::fabs(x);
-            if (m != 0 && (m < 1e-100 || m > 1e100)) return false;
+            if (m != 0 && (m < 1e-30 || m > 1e30)) return false;
         }
     }
     return true;
