@@ -26,6 +26,7 @@
 #include <limits>
 #include <string>
 
+#include "exp_field_examples.h"
 #include "format_exp_field.h"
 
 namespace {
@@ -65,31 +66,7 @@ std::string expectedField(double x) {
 // The derivation above must reproduce the worked examples of the field;
 // otherwise every comparison below would be worthless.
 void checkDerivation() {
-    struct Case {
-        double x;
-        const char* field;
-    };
-    const Case cases[] = {
-        {0.0, "0.000000E+00"},
-        {-0.0, "0.000000E+00"},
-        {1.0, "0.100000E+01"},
-        {-1.0, "-.100000E+01"},
-        {2.5, "0.250000E+01"},
-        {123.4567, "0.123457E+03"},
-        {-123.4567, "-.123457E+03"},
-        {0.001, "0.100000E-02"},
-        {9.9999996, "0.100000E+02"},
-        {1e-99, "0.100000E-98"},
-        {1e-100, "0.100000E-99"},
-        {1e99, "0.100000+100"},
-        {-1e100, "-.100000+101"},
-        {std::numeric_limits<double>::max(), "0.179769+309"},
-        {std::numeric_limits<double>::denorm_min(), "0.494066-323"},
-        {std::numeric_limits<double>::quiet_NaN(), "         NaN"},
-        {std::numeric_limits<double>::infinity(), "   +Infinity"},
-        {-std::numeric_limits<double>::infinity(), "   -Infinity"},
-    };
-    for (const Case& c : cases) {
+    for (const vandrolik::test::ExpFieldExample& c : vandrolik::test::expFieldExamples) {
         if (expectedField(c.x) != c.field) {
             std::fprintf(stderr, "derivation gives \"%s\" for %.17g, expected \"%s\"\n",
                          expectedField(c.x).c_str(), c.x, c.field);

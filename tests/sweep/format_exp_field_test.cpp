@@ -1,5 +1,7 @@
 #include "format_exp_field.h"
 
+#include "exp_field_examples.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,36 +30,10 @@ std::string field(double x) {
     return std::string(buffer, expFieldWidth);
 }
 
-struct Example {
-    double x;
-    const char* field;
-};
-
-const Example examples[] = {
-    {0.0, "0.000000E+00"},
-    {-0.0, "0.000000E+00"},
-    {1, "0.100000E+01"},
-    {-1, "-.100000E+01"},
-    {2.5, "0.250000E+01"},
-    {123.4567, "0.123457E+03"},
-    {-123.4567, "-.123457E+03"},
-    {0.001, "0.100000E-02"},
-    {9.9999996, "0.100000E+02"},
-    {1e-99, "0.100000E-98"},
-    {1e-100, "0.100000E-99"},
-    {1e99, "0.100000+100"},
-    {-1e100, "-.100000+101"},
-    {std::numeric_limits<double>::max(), "0.179769+309"},
-    {std::numeric_limits<double>::denorm_min(), "0.494066-323"},
-    {-std::numeric_limits<double>::denorm_min(), "-.494066-323"},
-    {std::numeric_limits<double>::quiet_NaN(), "         NaN"},
-    {-std::numeric_limits<double>::quiet_NaN(), "         NaN"},
-    {std::numeric_limits<double>::infinity(), "   +Infinity"},
-    {-std::numeric_limits<double>::infinity(), "   -Infinity"},
-};
-
 TEST(FormatExpField, Examples) {
-    for (const Example& e : examples) EXPECT_EQ(field(e.x), e.field) << "for " << e.x;
+    for (const test::ExpFieldExample& e : test::expFieldExamples) {
+        EXPECT_EQ(field(e.x), e.field) << "for " << e.x;
+    }
 }
 
 // The field as the rules derive it from the exponent-form text of the

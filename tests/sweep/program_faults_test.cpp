@@ -28,11 +28,6 @@ namespace fs = std::filesystem;
     return ::testing::AssertionFailure() << "the tables differ from byte " << parted - kept.begin();
 }
 
-std::string report(int statement, const std::string& message) {
-    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " +
-           message + "\n";
-}
-
 TEST(Faults, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
     // One dialogue with a blank line, commas, a CR LF, a repeat and a slash.
     const std::vector<std::string> answerTexts = {"1.5\n", "\n0, 0.5 ,0.25\n", "2*0 /\n",
@@ -58,7 +53,7 @@ TEST(Faults, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
             }
         } else {
             EXPECT_EQ(run.status, 2);
-            EXPECT_EQ(run.err, report(statements[answer], "End of file"));
+            EXPECT_EQ(run.err, failureReport(statements[answer], "End of file"));
             EXPECT_FALSE(fs::exists(dir / "fort.10"));
         }
     }
@@ -131,24 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
     Program, TableFaults,
     ::testing::Values(
         TableFault{"LevelsOnAFullDevice", [](auto& d) { linkTo(d, "fort.10", "/dev/full"); },
-                   RLIM_INFINITY, report(265, "No space left on device"),
+                   RLIM_INFINITY, failureReport(265, "No space left on device"),
                    {{"fort.10", "untouched"}, {"fort.20", "records"}, {"fort.30", "records"}}},
         TableFault{"GapsOnAFullDevice", [](auto& d) { linkTo(d, "fort.20", "/dev/full"); },
-                   RLIM_INFINITY, report(268, "No space left on device"),
+                   RLIM_INFINITY, failureReport(268, "No space left on device"),
                    {{"fort.10", "records"}, {"fort.20", "untouched"}, {"fort.30", "records"}}},
         TableFault{"VectorsOnAFullDevice", [](auto& d) { linkTo(d, "fort.30", "/dev/full"); },
-                   RLIM_INFINITY, report(270, "No space left on device"),
+                   RLIM_INFINITY, failureReport(270, "No space left on device"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
         // The size limit stops the vectors first; the kernel writes up to
         // the limit, then refuses the rest.
-        TableFault{"FileSizeLimit", [](auto&) {}, 100000, report(270, "File too large"),
+        TableFault{"FileSizeLimit", [](auto&) {}, 100000, failureReport(270, "File too large"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "limit"}}},
         TableFault{"VectorsADirectory", [](auto& d) { fs::create_directory(d / "fort.30"); },
-                   RLIM_INFINITY, report(270, "Is a directory"),
+                   RLIM_INFINITY, failureReport(270, "Is a directory"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
         TableFault{"LevelsADanglingLink",
                    [](auto& d) { linkTo(d, "fort.10", "no-such-folder/fort.10"); },
-                   RLIM_INFINITY, report(265, "No such file or directory"),
+                   RLIM_INFINITY, failureReport(265, "No such file or directory"),
                    {{"fort.10", "untouched"}, {"fort.20", "missing"}, {"fort.30", "missing"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,7 +155,7 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryByteUpToIt) {
     options.fileSizeLimit = 100000;
     const RunResult run = runProgram(dir, options);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, report(265, "File too large"));
+    EXPECT_EQ(run.err, failureReport(265, "File too large"));
     const std::string levels = readFile(dir / "fort.10");
     EXPECT_TRUE(isPrefix(levels, readFile(sound / "fort.10")));
     EXPECT_EQ(levels.size(), 100000u);

@@ -51,6 +51,12 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes);
 // The path of the program under test.
 const char* programPath();
 
+// The two lines on standard error of a run that fails at `statement`.
+inline std::string failureReport(int statement, const std::string& message) {
+    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " +
+           message + "\n";
+}
+
 }  // namespace vandrolik::test
 
 namespace vandrolik::test {

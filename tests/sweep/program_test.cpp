@@ -42,11 +42,6 @@ std::string records(const std::string& d1, const std::vector<std::string>& value
     return text;
 }
 
-std::string report(int statement, const std::string& message) {
-    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " +
-           message + "\n";
-}
-
 constexpr const char* zero = "0.000000E+00";
 
 // The Zeeman energies 0.093372*M of the sixteen states, sorted.
@@ -117,35 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Failures, ProgramCases,
     ::testing::Values(
-        Case{"BadJ", "abc\n", prompts(1), report(43, "Bad real number in item 1 of list input"),
+        Case{"BadJ", "abc\n", prompts(1), failureReport(43, "Bad real number in item 1 of list input"),
              2, {{"fort.10", missing}, {"fort.20", missing}}},
         Case{"BadSweepRange", "0\n0 x 1\n", prompts(2),
-             report(47, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
+             failureReport(47, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
         Case{"BadD2", "0\n0 0 1\nq\n", prompts(3),
-             report(50, "Bad real number in item 1 of list input"), 2, {{"fort.10", missing}}},
+             failureReport(50, "Bad real number in item 1 of list input"), 2, {{"fort.10", missing}}},
         Case{"BadRatios", "0\n0 0 1\n0\n0 ;\n", prompts(4),
-             report(53, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
+             failureReport(53, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
         Case{"BadEigenvectorAnswer", "0\n0 0 1\n0\n0 0\n1.0\n", prompts(5),
-             report(63, "Bad integer for item 1 in list input"), 2, {{"fort.10", missing}}},
-        Case{"EndOfFileAtJ", "", prompts(1), report(43, "End of file"), 2, {}},
-        Case{"EndOfFileAtSweepRange", "0\n", prompts(2), report(47, "End of file"), 2, {}},
-        Case{"EndOfFileAtD2", "0\n0 0 1\n", prompts(3), report(50, "End of file"), 2,
+             failureReport(63, "Bad integer for item 1 in list input"), 2, {{"fort.10", missing}}},
+        Case{"EndOfFileAtJ", "", prompts(1), failureReport(43, "End of file"), 2, {}},
+        Case{"EndOfFileAtSweepRange", "0\n", prompts(2), failureReport(47, "End of file"), 2, {}},
+        Case{"EndOfFileAtD2", "0\n0 0 1\n", prompts(3), failureReport(50, "End of file"), 2,
              {{"fort.10", missing}}},
-        Case{"EndOfFileAtRatios", "0\n0 0 1\n0\n", prompts(4), report(53, "End of file"), 2, {}},
+        Case{"EndOfFileAtRatios", "0\n0 0 1\n0\n", prompts(4), failureReport(53, "End of file"), 2, {}},
         Case{"EndOfFileAtEigenvectorAnswer", "0\n0 0 1\n0\n0 0\n", prompts(5),
-             report(63, "End of file"), 2, {{"fort.10", missing}}},
+             failureReport(63, "End of file"), 2, {{"fort.10", missing}}},
         Case{"LastLineWithoutLineEnd", "0\n0 0 1\n0\n0 0\n0", prompts(5),
-             report(63, "End of file"), 2, {{"fort.10", missing}}},
+             failureReport(63, "End of file"), 2, {{"fort.10", missing}}},
         // Sweeps that would never end are refused before any table exists.
         Case{"ZeroStep", "0\n0 1 0\n", prompts(2),
-             report(47, "Sweep from D1min to D1max does not end with this step size"), 2,
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2,
              {{"fort.10", missing}}},
         Case{"NegativeStep", "0\n0 0 -1\n", prompts(2),
-             report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
         Case{"TooManyPoints", "0\n0 1 1e-300\n", prompts(2),
-             report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
         Case{"StepLostInRounding", "0\n1e300 1e300 1\n", prompts(2),
-             report(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}}),
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The number of records per table of a sweep, and their D1 fields.
@@ -225,7 +220,7 @@ TEST(Tables, LevelTableThatCannotBeOpenedEndsTheRunAtTheFirstPoint) {
     const RunResult run = runProgram(dir, "1\n0 1 0.5\n0\n0 0\n0\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, prompts());
-    EXPECT_EQ(run.err, report(265, "Is a directory"));
+    EXPECT_EQ(run.err, failureReport(265, "Is a directory"));
     EXPECT_EQ(readFile(dir / "fort.20"), missing);
 }
 
@@ -234,7 +229,7 @@ TEST(Tables, GapTableThatCannotBeOpenedKeepsTheFirstPointsLevels) {
     fs::create_directory(dir / "fort.20");
     const RunResult run = runProgram(dir, "1\n0 1 0.5\n0\n0 0\n0\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, report(268, "Is a directory"));
+    EXPECT_EQ(run.err, failureReport(268, "Is a directory"));
     EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
 }
 
@@ -244,7 +239,7 @@ TEST(Tables, FailedWriteIsReportedAndTheOtherTablesAreKept) {
     const RunResult run = runProgram(dir, "1\n0 0 1\n0\n0 0\n0\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, prompts());
-    EXPECT_EQ(run.err, report(265, "No space left on device"));
+    EXPECT_EQ(run.err, failureReport(265, "No space left on device"));
     EXPECT_EQ(readFile(dir / "fort.20"), exchangeGap);
 }
 
@@ -254,7 +249,7 @@ TEST(Console, ClosedStandardOutputIsReportedAtTheLastPrompt) {
     options.stdoutClosedPipe = true;
     const RunResult run = runProgram(dir, options);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, report(60, "Broken pipe"));
+    EXPECT_EQ(run.err, failureReport(60, "Broken pipe"));
     EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
 }
 
@@ -321,7 +316,7 @@ TEST(Progress, ErasedBeforeAFailureReport) {
     TerminalRun run(dir, {.stderrOnTerminal = true, .fileSizeLimit = 8 << 20});
     runLongSweep(dir, run);
     EXPECT_EQ(run.finish(), 2);
-    const std::string expectedEnd = std::string(eraseLine) + report(265, "File too large");
+    const std::string expectedEnd = std::string(eraseLine) + failureReport(265, "File too large");
     EXPECT_NE(run.screen().find(" points done"), std::string::npos) << run.screen();
     EXPECT_TRUE(run.screen().ends_with(expectedEnd)) << run.screen();
 }
