@@ -466,7 +466,10 @@ void htridi(std::int32_t nm, std::int32_t n, double* arp, double* aip, double* d
     // An order below 1 has nothing to reduce, and tau(1, n) would lie
     // outside the caller's array.
     if (n < 1) return;
-    if (n <= blockOrder)
+    // The local block pays only when at least four rows share a register:
+    // with two lanes its copies cost more than the lanes save (3.8 against
+    // 3.2 us at order 16).
+    if (n <= blockOrder && laneCount >= 4)
         htridiOnLocalBlock(nm, n, arp, aip, dp, ep, e2p, taup);
     else
         htridiInPlace(nm, n, arp, aip, dp, ep, e2p, taup);
