@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ch.h"
-#include "pairham.h"
+#include "eigen/ch.h"
+#include "hamiltonian/pairham.h"
 
 namespace vandrolik {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "format_exp_field.h"
+#include "tables/format_exp_field.h"
 
 namespace vandrolik {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "pairham.h"
+#include "hamiltonian/pairham.h"
 
 namespace vandrolik {
 namespace {

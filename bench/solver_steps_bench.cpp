@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "htribk.h"
-#include "htridi.h"
-#include "pairham.h"
-#include "tql2.h"
-#include "tqlrat.h"
+#include "eigen/htribk.h"
+#include "eigen/htridi.h"
+#include "hamiltonian/pairham.h"
+#include "eigen/tql2.h"
+#include "eigen/tqlrat.h"
 
 namespace vandrolik {
 namespace {

@@ -6,13 +6,13 @@
 // are not touched, worke keeps e, worke2 is destroyed) or by the implicit QL
 // method with the eigenvectors built in zr and transformed back into zr, zi
 // (any other matz).  Only rows and columns 1..n of any array are touched.
-#include "ch.h"
+#include "eigen/ch.h"
 
-#include "column_major.h"
-#include "htribk.h"
-#include "htridi.h"
-#include "tql2.h"
-#include "tqlrat.h"
+#include "eigen/column_major.h"
+#include "eigen/htribk.h"
+#include "eigen/htridi.h"
+#include "eigen/tql2.h"
+#include "eigen/tqlrat.h"
 
 namespace vandrolik {
 

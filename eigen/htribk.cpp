@@ -5,12 +5,12 @@
 // diagonal of ai), tau and columns 1..m of zr; writes rows 1..n, columns 1..m
 // of zr and zi.  zi is written before it is ever read.  Reflection i touches
 // only rows 1..i - 1 and is skipped when its normaliser root is 0.
-#include "htribk.h"
+#include "eigen/htribk.h"
 
 #include <cstddef>
 
-#include "column_major.h"
-#include "lanes.h"
+#include "eigen/column_major.h"
+#include "eigen/lanes.h"
 
 namespace vandrolik {
 

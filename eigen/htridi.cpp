@@ -16,14 +16,14 @@
 // k < i, and D = diag(factor j), the tridiagonal matrix is
 // D * P(2)...P(n) * A * P(n)...P(2) * D^H.
 // Costs about (16/3)n^3 flops; e and tau(2, .) are scratch during a pass.
-#include "htridi.h"
+#include "eigen/htridi.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "column_major.h"
-#include "complex_modulus.h"
-#include "lanes.h"
+#include "eigen/column_major.h"
+#include "eigen/complex_modulus.h"
+#include "eigen/lanes.h"
 
 namespace vandrolik {
 

@@ -6,12 +6,12 @@
 // never touched.  Costs one square root per iteration for the shift and one
 // per pass of each sweep; every rotation goes into z at once, so nothing is
 // stored beyond a few scalars.
-#include "tql2.h"
+#include "eigen/tql2.h"
 
 #include <cmath>
 
-#include "column_major.h"
-#include "ql_tolerance.h"
+#include "eigen/column_major.h"
+#include "eigen/ql_tolerance.h"
 
 namespace vandrolik {
 

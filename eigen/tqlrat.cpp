@@ -8,12 +8,12 @@
 // iteration takes one for its shift and each eigenvalue one for its
 // tolerance.  ierr = 0, or l when eigenvalue number l needs a 31st
 // iteration; d(1..l - 1) then holds the values settled so far, ascending.
-#include "tqlrat.h"
+#include "eigen/tqlrat.h"
 
 #include <cmath>
 
-#include "column_major.h"
-#include "ql_tolerance.h"
+#include "eigen/column_major.h"
+#include "eigen/ql_tolerance.h"
 
 namespace vandrolik {
 

@@ -1,9 +1,9 @@
-#include "pairham.h"
+#include "hamiltonian/pairham.h"
 
 #include <cmath>
 
-#include "fill_pair_matrix.h"
-#include "pair_constants.h"
+#include "hamiltonian/pairham_in_field.h"
+#include "hamiltonian/pair_constants.h"
 
 namespace vandrolik {
 
@@ -14,7 +14,7 @@ void pairham(const PairParameters& params, double* ar, double* ai) {
     const double By = std::cos(phi) * (std::sin(theta) * Bmag);
     const double Bz = std::cos(theta) * Bmag;
     const double muBBz = Bz * muB;
-    fillPairMatrix(params, PairField{Bx, By, muBBz}, ar, ai);
+    pairhamInField(params, PairField{Bx, By, muBBz}, ar, ai);
 }
 
 }  // namespace vandrolik

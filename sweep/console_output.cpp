@@ -1,4 +1,4 @@
-#include "console_output.h"
+#include "sweep/console_output.h"
 
 #include <unistd.h>
 

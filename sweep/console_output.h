@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "buffered_file.h"
+#include "tables/buffered_file.h"
 
 namespace vandrolik {
 

@@ -1,4 +1,4 @@
-#include "run_level_sweep.h"
+#include "sweep/run_level_sweep.h"
 
 // Command-line arguments are ignored: everything comes from the dialogue.
 int main() { return vandrolik::runLevelSweep(); }

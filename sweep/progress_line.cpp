@@ -1,11 +1,11 @@
-#include "progress_line.h"
+#include "sweep/progress_line.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <string_view>
 
-#include "buffered_file.h"
+#include "tables/buffered_file.h"
 
 namespace vandrolik {
 

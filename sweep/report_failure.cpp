@@ -1,10 +1,10 @@
-#include "report_failure.h"
+#include "sweep/report_failure.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "buffered_file.h"
+#include "tables/buffered_file.h"
 
 namespace vandrolik {
 

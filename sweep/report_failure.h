@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "run_outputs.h"
+#include "sweep/run_outputs.h"
 
 namespace vandrolik {
 

@@ -1,14 +1,14 @@
-#include "run_level_sweep.h"
+#include "sweep/run_level_sweep.h"
 
 #include <csignal>
 #include <cstring>
 
-#include "byte_source.h"
-#include "dialogue.h"
-#include "level_sweep.h"
-#include "report_failure.h"
-#include "run_outputs.h"
-#include "sweep_settings.h"
+#include "answers/byte_source.h"
+#include "sweep/ask_questions.h"
+#include "sweep/sweep_levels.h"
+#include "sweep/report_failure.h"
+#include "sweep/run_outputs.h"
+#include "sweep/sweep_settings.h"
 
 namespace vandrolik {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <unistd.h>
 
-#include "console_output.h"
-#include "progress_line.h"
-#include "statement_numbers.h"
-#include "table_channel.h"
+#include "sweep/console_output.h"
+#include "sweep/progress_line.h"
+#include "sweep/statement_numbers.h"
+#include "tables/table_channel.h"
 
 namespace vandrolik {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sweep_settings.h"
+#include "sweep/sweep_settings.h"
 
 namespace vandrolik {
 

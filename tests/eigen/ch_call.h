@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "ch.h"
-#include "hermitian_test_matrices.h"
+#include "eigen/ch.h"
+#include "support/hermitian_test_matrices.h"
 
 namespace vandrolik::test {
 

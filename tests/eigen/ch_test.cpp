@@ -1,7 +1,7 @@
 // The solver entry on the eigenvalue path: small cases with known spectra,
 // the order check, non-finite data, and random Hermitian matrices against an
 // independent reference.
-#include "ch.h"
+#include "eigen/ch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ch_call.h"
-#include "hermitian_test_matrices.h"
-#include "htridi.h"
-#include "jacobi_hermitian.h"
+#include "support/hermitian_test_matrices.h"
+#include "eigen/htridi.h"
+#include "support/jacobi_hermitian.h"
 
 namespace vandrolik::test {
 namespace {

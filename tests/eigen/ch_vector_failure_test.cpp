@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ch_call.h"
-#include "hermitian_test_matrices.h"
-#include "tql2.h"
+#include "support/hermitian_test_matrices.h"
+#include "eigen/tql2.h"
 
 namespace vandrolik {
 namespace {

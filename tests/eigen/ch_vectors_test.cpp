@@ -1,7 +1,7 @@
 // The solver entry on the eigenvector path: exact small cases, random
 // Hermitian matrices, a real symmetric matrix, a repeated eigenvalue and
 // non-finite data.
-#include "ch.h"
+#include "eigen/ch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ch_call.h"
-#include "hermitian_test_matrices.h"
+#include "support/hermitian_test_matrices.h"
 
 namespace vandrolik::test {
 namespace {

@@ -1,6 +1,6 @@
 // The back-transformation alone, on Householder data and phase factors built
 // by the test.
-#include "htribk.h"
+#include "eigen/htribk.h"
 
 #include <gtest/gtest.h>
 

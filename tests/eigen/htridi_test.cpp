@@ -1,7 +1,7 @@
 // The Householder reduction: what it leaves in every array, checked by
 // rebuilding the matrix from it, plus the closed forms of order 2 and the
 // modulus it uses.
-#include "htridi.h"
+#include "eigen/htridi.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "complex_modulus.h"
-#include "hermitian_test_matrices.h"
+#include "eigen/complex_modulus.h"
+#include "support/hermitian_test_matrices.h"
 
 namespace vandrolik::test {
 namespace {

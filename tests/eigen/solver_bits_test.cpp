@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "ch.h"
-#include "hermitian_test_matrices.h"
-#include "htribk.h"
-#include "htridi.h"
-#include "pairham.h"
+#include "eigen/ch.h"
+#include "support/hermitian_test_matrices.h"
+#include "eigen/htribk.h"
+#include "eigen/htridi.h"
+#include "hamiltonian/pairham.h"
 #include "reference_solver.h"
-#include "tql2.h"
-#include "tqlrat.h"
+#include "eigen/tql2.h"
+#include "eigen/tqlrat.h"
 
 namespace vandrolik::test {
 namespace {

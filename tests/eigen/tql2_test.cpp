@@ -1,5 +1,5 @@
 // The implicit QL iteration alone, on tridiagonal matrices given directly.
-#include "tql2.h"
+#include "eigen/tql2.h"
 
 #include <gtest/gtest.h>
 

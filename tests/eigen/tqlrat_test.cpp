@@ -1,7 +1,7 @@
 // The rational QL iteration on its own: tridiagonal matrices with known or
 // independently computed spectra, its fixed tolerance, and data for which no
 // subdiagonal element ever counts as negligible.
-#include "tqlrat.h"
+#include "eigen/tqlrat.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <numbers>
 #include <vector>
 
-#include "hermitian_test_matrices.h"
-#include "jacobi_hermitian.h"
-#include "ql_tolerance.h"
+#include "support/hermitian_test_matrices.h"
+#include "support/jacobi_hermitian.h"
+#include "eigen/ql_tolerance.h"
 
 namespace vandrolik::test {
 namespace {

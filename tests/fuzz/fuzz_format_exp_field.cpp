@@ -26,8 +26,8 @@
 #include <limits>
 #include <string>
 
-#include "exp_field_examples.h"
-#include "format_exp_field.h"
+#include "support/exp_field_examples.h"
+#include "tables/format_exp_field.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "byte_source.h"
-#include "read_answer.h"
+#include "answers/byte_source.h"
+#include "answers/read_answer.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 #include <utility>
 #include <vector>
 
-#include "ch.h"
+#include "eigen/ch.h"
 
 namespace {
 

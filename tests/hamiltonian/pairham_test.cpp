@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "fill_pair_matrix.h"
-#include "jacobi_eigenvalues.h"
-#include "pairham.h"
-#include "spin_hamiltonian.h"
+#include "hamiltonian/pairham_in_field.h"
+#include "support/jacobi_eigenvalues.h"
+#include "hamiltonian/pairham.h"
+#include "support/spin_hamiltonian.h"
 
 namespace vandrolik {
 namespace {
@@ -42,7 +42,7 @@ Built buildInField(const PairParameters& p, const test::ReferenceField& f) {
     Built b;
     b.ar.fill(nan);
     b.ai.fill(nan);
-    fillPairMatrix(p, PairField{f.Bx, f.By, f.Bz * 0.46686}, b.ar.data(), b.ai.data());
+    pairhamInField(p, PairField{f.Bx, f.By, f.Bz * 0.46686}, b.ar.data(), b.ai.data());
     return b;
 }
 

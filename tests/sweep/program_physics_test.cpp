@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "jacobi_hermitian.h"
+#include "support/jacobi_hermitian.h"
 #include "program_runner.h"
-#include "spin_hamiltonian.h"
+#include "support/spin_hamiltonian.h"
 
 namespace vandrolik::test {
 namespace {

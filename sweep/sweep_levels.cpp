@@ -1,15 +1,15 @@
-#include "level_sweep.h"
+#include "sweep/sweep_levels.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "ch.h"
-#include "pairham.h"
-#include "report_failure.h"
-#include "sweep_points.h"
-#include "write_table_record.h"
+#include "eigen/ch.h"
+#include "hamiltonian/pairham.h"
+#include "sweep/report_failure.h"
+#include "sweep/sweep_points.h"
+#include "tables/write_table_record.h"
 
 namespace vandrolik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "byte_source.h"
+#include "answers/byte_source.h"
 
 namespace vandrolik {
 

@@ -1,4 +1,4 @@
-#include "six_significant_digits.h"
+#include "tables/six_significant_digits.h"
 
 #include <array>
 #include <bit>

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "format_exp_field.h"
-#include "table_channel.h"
+#include "tables/format_exp_field.h"
+#include "tables/table_channel.h"
 
 namespace vandrolik {
 

@@ -1,4 +1,4 @@
-#include "buffered_file.h"
+#include "tables/buffered_file.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "run_outputs.h"
+#include "sweep/run_outputs.h"
 
 namespace vandrolik {
 

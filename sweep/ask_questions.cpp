@@ -1,13 +1,13 @@
-#include "dialogue.h"
+#include "sweep/ask_questions.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
 
-#include "read_answer.h"
-#include "report_failure.h"
-#include "sweep_points.h"
+#include "answers/read_answer.h"
+#include "sweep/report_failure.h"
+#include "sweep/sweep_points.h"
 
 namespace vandrolik {
 

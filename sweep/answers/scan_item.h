@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "answer_char_reader.h"
+#include "answers/answer_char_reader.h"
 
 namespace vandrolik {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run_outputs.h"
-#include "sweep_settings.h"
+#include "sweep/run_outputs.h"
+#include "sweep/sweep_settings.h"
 
 namespace vandrolik {
 

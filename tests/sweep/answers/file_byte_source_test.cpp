@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "answers/byte_source.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "read_answer.h"
+#include "answers/read_answer.h"
 
 namespace vandrolik {
 namespace {

@@ -1,8 +1,8 @@
-#include "fill_pair_matrix.h"
+#include "hamiltonian/pairham_in_field.h"
 
 #include <algorithm>
 
-#include "pair_constants.h"
+#include "hamiltonian/pair_constants.h"
 
 namespace vandrolik {
 
@@ -108,7 +108,7 @@ constexpr TransverseElement transverseTable[] = {
 
 }  // namespace
 
-void fillPairMatrix(const PairParameters& params, const PairField& field,
+void pairhamInField(const PairParameters& params, const PairField& field,
                     double* ar, double* ai) {
     const double J = params.J;
     const double D1 = params.D1;

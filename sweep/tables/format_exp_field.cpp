@@ -1,10 +1,10 @@
-#include "format_exp_field.h"
+#include "tables/format_exp_field.h"
 
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 
-#include "six_significant_digits.h"
+#include "tables/six_significant_digits.h"
 
 namespace vandrolik {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "byte_source.h"
-#include "run_outputs.h"
-#include "sweep_settings.h"
+#include "answers/byte_source.h"
+#include "sweep/run_outputs.h"
+#include "sweep/sweep_settings.h"
 
 namespace vandrolik {
 

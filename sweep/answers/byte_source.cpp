@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "answers/byte_source.h"
 
 #include <cerrno>
 #include <sys/stat.h>

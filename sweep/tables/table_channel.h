@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "buffered_file.h"
+#include "tables/buffered_file.h"
 
 namespace vandrolik {
 

@@ -1,6 +1,6 @@
-#include "format_exp_field.h"
+#include "tables/format_exp_field.h"
 
-#include "exp_field_examples.h"
+#include "support/exp_field_examples.h"
 
 #include <gtest/gtest.h>
 

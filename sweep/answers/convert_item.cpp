@@ -1,4 +1,4 @@
-#include "convert_item.h"
+#include "answers/convert_item.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "table_channel.h"
+#include "tables/table_channel.h"
 
 #include <cerrno>
 #include <fcntl.h>

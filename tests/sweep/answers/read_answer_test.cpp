@@ -1,4 +1,4 @@
-#include "read_answer.h"
+#include "answers/read_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_source.h"
+#include "answers/byte_source.h"
 
 namespace vandrolik {
 namespace {

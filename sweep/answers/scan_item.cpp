@@ -1,6 +1,6 @@
-#include "scan_item.h"
+#include "answers/scan_item.h"
 
-#include "convert_item.h"
+#include "answers/convert_item.h"
 
 namespace vandrolik {
 

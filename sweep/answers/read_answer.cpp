@@ -1,4 +1,4 @@
-#include "read_answer.h"
+#include "answers/read_answer.h"
 
 #include <cstddef>
 #include <string>
@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "answer_char_reader.h"
-#include "convert_item.h"
-#include "scan_item.h"
+#include "answers/answer_char_reader.h"
+#include "answers/convert_item.h"
+#include "answers/scan_item.h"
 
 namespace vandrolik {
 

@@ -1,4 +1,4 @@
-#include "answer_char_reader.h"
+#include "answers/answer_char_reader.h"
 
 namespace vandrolik {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "byte_source.h"
+#include "answers/byte_source.h"
 
 namespace vandrolik {
 
