@@ -2,13 +2,13 @@
 // whole point (build plus eigenvalues).  ch overwrites the matrix, so every
 // call gets a fresh copy of a pristine one; the copy alone is timed as the
 // baseline to subtract.
-#include <benchmark/benchmark.h>
+#include "eigen/ch.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
 
-#include "eigen/ch.h"
 #include "hamiltonian/pairham.h"
 
 namespace vandrolik {
@@ -32,8 +32,8 @@ struct SolverArrays {
     std::int32_t ierr = 0;
 
     void solve(std::int32_t matz) {
-        ch(order, order, ar.data(), ai.data(), w.data(), matz, zr.data(), zi.data(),
-           worke.data(), worke2.data(), worktau.data(), ierr);
+        ch(order, order, ar.data(), ai.data(), w.data(), matz, zr.data(), zi.data(), worke.data(),
+           worke2.data(), worktau.data(), ierr);
     }
     void clobberOutputs() {
         benchmark::DoNotOptimize(w.data());

@@ -1,8 +1,7 @@
 // The 12-column exponent field over a spread of magnitudes.  Each group is
 // timed on its own; items/s counts numbers formatted.
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -1,7 +1,6 @@
 // One build of the pair Hamiltonian, as at every sweep point.
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 
 #include "hamiltonian/pairham.h"
 

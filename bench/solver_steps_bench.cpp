@@ -3,17 +3,16 @@
 // the implicit QL iteration with its rotations, and the back-transformation.
 // Every routine overwrites its input, so each timed call starts from a copy of
 // the inputs kept aside; BM_StepInputCopies times those copies alone.
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
 
 #include "eigen/htribk.h"
 #include "eigen/htridi.h"
-#include "hamiltonian/pairham.h"
 #include "eigen/tql2.h"
 #include "eigen/tqlrat.h"
+#include "hamiltonian/pairham.h"
 
 namespace vandrolik {
 namespace {
@@ -25,12 +24,12 @@ constexpr PairParameters sweepPoint{1.0, 5.0, 0.5, 5.0, 1.0};
 
 // The inputs of every step, produced once by the real sequence of calls.
 struct StepInputs {
-    std::array<double, 256> ar{}, ai{};            // the matrix
-    std::array<double, 256> hr{}, hi{};            // ar, ai after htridi
-    std::array<double, 16> d{}, e{}, e2{};         // after htridi
+    std::array<double, 256> ar{}, ai{};     // the matrix
+    std::array<double, 256> hr{}, hi{};     // ar, ai after htridi
+    std::array<double, 16> d{}, e{}, e2{};  // after htridi
     std::array<double, 32> tau{};
     std::array<double, 256> identity{};
-    std::array<double, 256> zt{};                  // eigenvectors of T (tql2)
+    std::array<double, 256> zt{};  // eigenvectors of T (tql2)
 
     StepInputs() {
         pairham(sweepPoint, ar.data(), ai.data());
@@ -105,7 +104,8 @@ void BM_Htribk(benchmark::State& state) {
     std::array<double, 256> zr{}, zi{};
     for (auto _ : state) {
         copy(zr, in.zt);
-        htribk(order, order, in.hr.data(), in.hi.data(), in.tau.data(), order, zr.data(), zi.data());
+        htribk(order, order, in.hr.data(), in.hi.data(), in.tau.data(), order, zr.data(),
+               zi.data());
         clobber(zi.data());
     }
 }

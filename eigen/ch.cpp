@@ -16,9 +16,9 @@
 
 namespace vandrolik {
 
-void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w,
-        std::int32_t matz, double* zr, double* zi, double* worke,
-        double* worke2, double* worktau, std::int32_t& ierr) {
+void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w, std::int32_t matz,
+        double* zr, double* zi, double* worke, double* worke2, double* worktau,
+        std::int32_t& ierr) {
     if (n > nm) {
         // 10*n, formed in unsigned arithmetic so that an order beyond
         // 214748364 wraps instead of overflowing.

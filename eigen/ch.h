@@ -20,8 +20,7 @@ namespace vandrolik {
 // number l did not converge in 30 iterations.  An order below 1 touches
 // nothing and gives ierr = 0.  Nothing is allocated or kept between calls.
 // No two arrays may overlap.
-void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w,
-        std::int32_t matz, double* zr, double* zi, double* worke,
-        double* worke2, double* worktau, std::int32_t& ierr);
+void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w, std::int32_t matz,
+        double* zr, double* zi, double* worke, double* worke2, double* worktau, std::int32_t& ierr);
 
 }  // namespace vandrolik

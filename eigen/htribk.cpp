@@ -17,9 +17,8 @@ namespace vandrolik {
 namespace {
 
 // Any order: the steps on the caller's arrays themselves.
-void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp,
-                   const double* aip, const double* taup, std::int32_t m, double* zrp,
-                   double* zip) {
+void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp, const double* aip,
+                   const double* taup, std::int32_t m, double* zrp, double* zip) {
     const ConstColumnMajor ar(arp, nm);
     const ConstColumnMajor ai(aip, nm);
     const ConstColumnMajor tau(taup, 2);
@@ -66,7 +65,6 @@ void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp,
     }
 }
 
-
 // Up to 16 rows and 16 columns (the program's order): the same steps on a
 // local copy of zr and zi stored row by row, so that row k of all m vectors
 // is contiguous and the m columns' sums and updates run side by side in
@@ -75,8 +73,8 @@ void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp,
 constexpr std::int32_t localOrder = 16;
 
 void htribkOnLocalRows(std::int32_t nm, std::int32_t n, const double* __restrict arp,
-                       const double* __restrict aip, const double* __restrict taup,
-                       std::int32_t m, double* __restrict zrp, double* __restrict zip) {
+                       const double* __restrict aip, const double* __restrict taup, std::int32_t m,
+                       double* __restrict zrp, double* __restrict zip) {
     const ConstColumnMajor ar(arp, nm);
     const ConstColumnMajor ai(aip, nm);
     const ConstColumnMajor tau(taup, 2);

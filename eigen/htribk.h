@@ -12,7 +12,7 @@ namespace vandrolik {
 // zr receives the real parts and zi the imaginary parts, rows 1..n of
 // columns 1..m only; zi is not read.  m <= 0 writes nothing.  No failure is
 // possible, so there is no error code.
-void htribk(std::int32_t nm, std::int32_t n, const double* ar, const double* ai,
-            const double* tau, std::int32_t m, double* zr, double* zi);
+void htribk(std::int32_t nm, std::int32_t n, const double* ar, const double* ai, const double* tau,
+            std::int32_t m, double* zr, double* zi);
 
 }  // namespace vandrolik

@@ -33,8 +33,8 @@ namespace {
 // never overlap (the caller's contract): __restrict lets the compiler keep
 // values in registers across the stores of the block update.
 void htridiInPlace(std::int32_t nm, std::int32_t n, double* __restrict arp, double* __restrict aip,
-            double* __restrict dp, double* __restrict ep, double* __restrict e2p,
-            double* __restrict taup) {
+                   double* __restrict dp, double* __restrict ep, double* __restrict e2p,
+                   double* __restrict taup) {
     const ColumnMajor ar(arp, nm);
     const ColumnMajor ai(aip, nm);
     const ColumnMajor tau(taup, 2);
@@ -138,10 +138,10 @@ void htridiInPlace(std::int32_t nm, std::int32_t n, double* __restrict arp, doub
                         const double gi = tau(2, j) - hh * fi;
                         tau(2, j) = -gi;
                         for (std::int32_t k = 1; k <= j; ++k) {
-                            ar(j, k) = ar(j, k) - f * e(k) - g * ar(i, k)
-                                       + fi * tau(2, k) + gi * ai(i, k);
-                            ai(j, k) = ai(j, k) - f * tau(2, k) - g * ai(i, k)
-                                       - fi * e(k) - gi * ar(i, k);
+                            ar(j, k) =
+                                ar(j, k) - f * e(k) - g * ar(i, k) + fi * tau(2, k) + gi * ai(i, k);
+                            ai(j, k) =
+                                ai(j, k) - f * tau(2, k) - g * ai(i, k) - fi * e(k) - gi * ar(i, k);
                         }
                     }
                 }
@@ -162,7 +162,6 @@ void htridiInPlace(std::int32_t nm, std::int32_t n, double* __restrict arp, doub
         ai(i, i) = scale * std::sqrt(h);
     }
 }
-
 
 // Orders up to 16 (the program's): the same steps, with the leading block kept
 // in a local copy that holds both triangles, so that the products and the
@@ -336,9 +335,15 @@ void htridiOnLocalBlock(std::int32_t nm, std::int32_t n, double* __restrict arp,
                     for (std::int32_t k = 1; k <= l; ++k) {
                         for (int c = 0; c < chunks; ++c) {
                             switch (sideOf(c, k)) {
-                                case Side::lower: add.template operator()<Side::lower>(c, k); break;
-                                case Side::across: add.template operator()<Side::across>(c, k); break;
-                                case Side::upper: add.template operator()<Side::upper>(c, k); break;
+                                case Side::lower:
+                                    add.template operator()<Side::lower>(c, k);
+                                    break;
+                                case Side::across:
+                                    add.template operator()<Side::across>(c, k);
+                                    break;
+                                case Side::upper:
+                                    add.template operator()<Side::upper>(c, k);
+                                    break;
                             }
                         }
                     }
@@ -432,9 +437,15 @@ void htridiOnLocalBlock(std::int32_t nm, std::int32_t n, double* __restrict arp,
                     const auto updateColumn = [&](std::int32_t k) {
                         for (int c = 0; c < chunks; ++c) {
                             switch (sideOf(c, k)) {
-                                case Side::lower: update.template operator()<Side::lower>(c, k); break;
-                                case Side::across: update.template operator()<Side::across>(c, k); break;
-                                case Side::upper: update.template operator()<Side::upper>(c, k); break;
+                                case Side::lower:
+                                    update.template operator()<Side::lower>(c, k);
+                                    break;
+                                case Side::across:
+                                    update.template operator()<Side::across>(c, k);
+                                    break;
+                                case Side::upper:
+                                    update.template operator()<Side::upper>(c, k);
+                                    break;
                             }
                         }
                     };

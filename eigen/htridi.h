@@ -11,7 +11,7 @@ namespace vandrolik {
 // unit phase factors) everything the eigenvector back-transformation needs.
 // The strict upper triangles and rows n + 1..nm are neither read nor written;
 // the six arrays must not overlap.
-void htridi(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* d,
-            double* e, double* e2, double* tau);
+void htridi(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* d, double* e,
+            double* e2, double* tau);
 
 }  // namespace vandrolik

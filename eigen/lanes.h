@@ -38,7 +38,8 @@ inline void storeLanes(double* to, Lanes v) { __builtin_memcpy(to, &v, sizeof v)
 inline Lanes splatLanes(double x) {
     return [x]<std::size_t... lane>(std::index_sequence<lane...>) {
         return Lanes{((void)lane, x)...};
-    }(std::make_index_sequence<laneCount>{});
+    }
+    (std::make_index_sequence<laneCount>{});
 }
 
 }  // namespace vandrolik

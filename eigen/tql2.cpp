@@ -15,8 +15,7 @@
 
 namespace vandrolik {
 
-void tql2(std::int32_t nm, std::int32_t n, double* dp, double* ep, double* zp,
-          std::int32_t& ierr) {
+void tql2(std::int32_t nm, std::int32_t n, double* dp, double* ep, double* zp, std::int32_t& ierr) {
     const OneBased d(dp);
     const OneBased e(ep);
     const ColumnMajor z(zp, nm);

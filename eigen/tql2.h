@@ -14,7 +14,6 @@ namespace vandrolik {
 // ierr = 0, or l when eigenvalue number l needs more than 30 iterations: d
 // then holds the l - 1 values settled so far, unsorted, and working values.
 // Nothing is allocated or kept between calls.
-void tql2(std::int32_t nm, std::int32_t n, double* d, double* e, double* z,
-          std::int32_t& ierr);
+void tql2(std::int32_t nm, std::int32_t n, double* d, double* e, double* z, std::int32_t& ierr);
 
 }  // namespace vandrolik

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "hamiltonian/pairham_in_field.h"
 #include "hamiltonian/pair_constants.h"
+#include "hamiltonian/pairham_in_field.h"
 
 namespace vandrolik {
 

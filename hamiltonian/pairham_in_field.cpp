@@ -57,8 +57,8 @@ struct ExchangeElement {
 };
 
 constexpr ExchangeElement exchangeTable[] = {
-    {2, 5, root3Root3},  {3, 6, root3Two},   {4, 7, root3Root3},
-    {6, 9, root3Two},    {7, 10, twoTwo},    {8, 11, root3Two},
+    {2, 5, root3Root3},   {3, 6, root3Two},   {4, 7, root3Root3},
+    {6, 9, root3Two},     {7, 10, twoTwo},    {8, 11, root3Two},
     {10, 13, root3Root3}, {11, 14, root3Two}, {12, 15, root3Root3},
 };
 
@@ -73,10 +73,9 @@ struct RhombicElement {
 };
 
 constexpr RhombicElement rhombicTable[] = {
-    {1, 3, ion2},  {2, 4, ion2},  {5, 7, ion2},  {6, 8, ion2},
-    {9, 11, ion2}, {10, 12, ion2}, {13, 15, ion2}, {14, 16, ion2},
-    {1, 9, ion1},  {2, 10, ion1}, {3, 11, ion1}, {4, 12, ion1},
-    {5, 13, ion1}, {6, 14, ion1}, {7, 15, ion1}, {8, 16, ion1},
+    {1, 3, ion2},   {2, 4, ion2},   {5, 7, ion2},  {6, 8, ion2},  {9, 11, ion2}, {10, 12, ion2},
+    {13, 15, ion2}, {14, 16, ion2}, {1, 9, ion1},  {2, 10, ion1}, {3, 11, ion1}, {4, 12, ion1},
+    {5, 13, ion1},  {6, 14, ion1},  {7, 15, ion1}, {8, 16, ion1},
 };
 
 // Transverse Zeeman elements link m and m + 1 of one ion, the row state having
@@ -92,24 +91,19 @@ struct TransverseElement {
 };
 
 constexpr TransverseElement transverseTable[] = {
-    {1, 2, ion2, halfRoot3},   {3, 4, ion2, halfRoot3},
-    {5, 6, ion2, halfRoot3},   {7, 8, ion2, halfRoot3},
-    {9, 10, ion2, halfRoot3},  {11, 12, ion2, halfRoot3},
-    {13, 14, ion2, halfRoot3}, {15, 16, ion2, halfRoot3},
-    {2, 3, ion2, one},         {6, 7, ion2, one},
-    {10, 11, ion2, one},       {14, 15, ion2, one},
-    {1, 5, ion1, halfRoot3},   {2, 6, ion1, halfRoot3},
-    {3, 7, ion1, halfRoot3},   {4, 8, ion1, halfRoot3},
-    {9, 13, ion1, halfRoot3},  {10, 14, ion1, halfRoot3},
-    {11, 15, ion1, halfRoot3}, {12, 16, ion1, halfRoot3},
-    {5, 9, ion1, one},         {6, 10, ion1, one},
-    {7, 11, ion1, one},        {8, 12, ion1, one},
+    {1, 2, ion2, halfRoot3},   {3, 4, ion2, halfRoot3},   {5, 6, ion2, halfRoot3},
+    {7, 8, ion2, halfRoot3},   {9, 10, ion2, halfRoot3},  {11, 12, ion2, halfRoot3},
+    {13, 14, ion2, halfRoot3}, {15, 16, ion2, halfRoot3}, {2, 3, ion2, one},
+    {6, 7, ion2, one},         {10, 11, ion2, one},       {14, 15, ion2, one},
+    {1, 5, ion1, halfRoot3},   {2, 6, ion1, halfRoot3},   {3, 7, ion1, halfRoot3},
+    {4, 8, ion1, halfRoot3},   {9, 13, ion1, halfRoot3},  {10, 14, ion1, halfRoot3},
+    {11, 15, ion1, halfRoot3}, {12, 16, ion1, halfRoot3}, {5, 9, ion1, one},
+    {6, 10, ion1, one},        {7, 11, ion1, one},        {8, 12, ion1, one},
 };
 
 }  // namespace
 
-void pairhamInField(const PairParameters& params, const PairField& field,
-                    double* ar, double* ai) {
+void pairhamInField(const PairParameters& params, const PairField& field, double* ar, double* ai) {
     const double J = params.J;
     const double D1 = params.D1;
     const double E1 = params.E1;
@@ -145,9 +139,8 @@ void pairhamInField(const PairParameters& params, const PairField& field,
 
     for (int k = 1; k <= order; ++k) {
         const DiagonalRow& row = diagonalTable[k - 1];
-        ar[at(k, k)] = ((((row.exchange * J) + row.s1 * D1) + row.s2 * D2) +
-                        (g1z * row.m1) * muBBz) +
-                       (g2z * row.m2) * muBBz;
+        ar[at(k, k)] = ((((row.exchange * J) + row.s1 * D1) + row.s2 * D2) + (g1z * row.m1) * muBBz)
+                       + (g2z * row.m2) * muBBz;
     }
     for (const ExchangeElement& x : exchangeTable) {
         ar[at(x.r, x.c)] = exchange[x.coupling];

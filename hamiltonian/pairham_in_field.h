@@ -21,7 +21,6 @@ struct PairField {
 // strict lower triangle is the complex conjugate of the upper one, and the
 // diagonal of ai is zero.  Allocates nothing, keeps nothing, cannot fail;
 // non-finite parameters pass through the arithmetic as they are.
-void pairhamInField(const PairParameters& params, const PairField& field,
-                    double* ar, double* ai);
+void pairhamInField(const PairParameters& params, const PairField& field, double* ar, double* ai);
 
 }  // namespace vandrolik

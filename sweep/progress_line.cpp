@@ -1,9 +1,9 @@
 #include "sweep/progress_line.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "tables/buffered_file.h"
 

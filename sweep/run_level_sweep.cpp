@@ -5,9 +5,9 @@
 
 #include "answers/byte_source.h"
 #include "sweep/ask_questions.h"
-#include "sweep/sweep_levels.h"
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
+#include "sweep/sweep_levels.h"
 #include "sweep/sweep_settings.h"
 
 namespace vandrolik {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+
 #include <unistd.h>
 
 #include "sweep/console_output.h"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace vandrolik {
@@ -11,14 +12,12 @@ namespace {
 // Whether the descriptor's offset can be moved back: a regular file.
 bool canGiveBack(int fd) {
     struct stat status;
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-           ::lseek(fd, 0, SEEK_CUR) >= 0;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::lseek(fd, 0, SEEK_CUR) >= 0;
 }
 
 }  // namespace
 
-FileByteSource::FileByteSource(int fd)
-    : fd_(fd), blockLength_(canGiveBack(fd) ? blockSize : 1) {}
+FileByteSource::FileByteSource(int fd) : fd_(fd), blockLength_(canGiveBack(fd) ? blockSize : 1) {}
 
 int FileByteSource::refill() {
     position_ = filled_ = 0;

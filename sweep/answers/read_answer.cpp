@@ -130,29 +130,30 @@ bool AnswerReader<T>::readItem(T& target) {
 
     const ScannedItem item = scanItem(in_, kindOf<T>());
     switch (item.status) {
-    case Status::endOfInput:
-        return failAtEnd();
-    case Status::zeroRepeat:
-        return fail(withItemNumber("Zero repeat count in item %d of list input", itemNumber_));
-    case Status::repeatOverflow:
-        return fail(withItemNumber("Repeat count overflow in item %d of list input", itemNumber_));
-    case Status::badSyntax:
-        // The rest of the line goes with the bad item, unless the item failed
-        // on the line end itself.
-        if (item.failingCharacter != AnswerCharReader::lineEnd && !in_.discardRestOfLine()) {
+        case Status::endOfInput:
             return failAtEnd();
-        }
-        return fail(withItemNumber(kindOf<T>() == TargetKind::real
-                                       ? "Bad real number in item %d of list input"
-                                       : "Bad integer for item %d in list input",
-                                   itemNumber_));
-    case Status::nullValues:
-        if (!closeItem()) return false;
-        copiesLeft_ = item.copies - 1;
-        repeatedIsNull_ = true;
-        return true;
-    case Status::value:
-        break;
+        case Status::zeroRepeat:
+            return fail(withItemNumber("Zero repeat count in item %d of list input", itemNumber_));
+        case Status::repeatOverflow:
+            return fail(
+                withItemNumber("Repeat count overflow in item %d of list input", itemNumber_));
+        case Status::badSyntax:
+            // The rest of the line goes with the bad item, unless the item failed
+            // on the line end itself.
+            if (item.failingCharacter != AnswerCharReader::lineEnd && !in_.discardRestOfLine()) {
+                return failAtEnd();
+            }
+            return fail(withItemNumber(kindOf<T>() == TargetKind::real
+                                           ? "Bad real number in item %d of list input"
+                                           : "Bad integer for item %d in list input",
+                                       itemNumber_));
+        case Status::nullValues:
+            if (!closeItem()) return false;
+            copiesLeft_ = item.copies - 1;
+            repeatedIsNull_ = true;
+            return true;
+        case Status::value:
+            break;
     }
     if (!closeItem()) return false;
     T value;
@@ -162,7 +163,8 @@ bool AnswerReader<T>::readItem(T& target) {
         value = r.value;
     } else {
         const IntegerConversion r = convertInteger(item.text);
-        if (r.overflow) return fail(withItemNumber("Integer overflow while reading item %d", itemNumber_));
+        if (r.overflow)
+            return fail(withItemNumber("Integer overflow while reading item %d", itemNumber_));
         value = r.value;
     }
     target = value;

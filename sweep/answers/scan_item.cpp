@@ -22,61 +22,59 @@ enum class State {
 };
 
 // A text in this state may end at a separator.
-bool complete(State s) {
-    return s == State::digits || s == State::point || s == State::exponent;
-}
+bool complete(State s) { return s == State::digits || s == State::point || s == State::exponent; }
 
 // Advances a real value by the character c; returns false if c cannot
 // continue it.  Appends the rewritten text.
 bool advanceReal(State& s, int c, std::string& text) {
     switch (s) {
-    case State::start:
-    case State::sign:
-        if (isDigit(c)) {
-            s = State::digits;
-        } else if (c == '.') {
-            text.push_back('0');  // a point alone, or one that begins the mantissa
-            s = State::point;
-        } else if (s == State::start && isSign(c)) {
-            s = State::sign;
-        } else {
-            return false;
-        }
-        text.push_back(static_cast<char>(c));
-        return true;
-    case State::digits:
-    case State::point:
-        if (isDigit(c) || (c == '.' && s == State::digits)) {
-            if (c == '.') s = State::point;
+        case State::start:
+        case State::sign:
+            if (isDigit(c)) {
+                s = State::digits;
+            } else if (c == '.') {
+                text.push_back('0');  // a point alone, or one that begins the mantissa
+                s = State::point;
+            } else if (s == State::start && isSign(c)) {
+                s = State::sign;
+            } else {
+                return false;
+            }
             text.push_back(static_cast<char>(c));
-        } else if (isExponentLetter(c)) {
-            text.push_back('e');
-            s = State::exponentMark;
-        } else if (isSign(c)) {
-            text.push_back('e');
-            text.push_back(static_cast<char>(c));
-            s = State::exponentSign;
-        } else {
-            return false;
-        }
-        return true;
-    case State::exponentMark:
-        if (isSign(c)) {
-            text.push_back(static_cast<char>(c));
-            s = State::exponentSign;
             return true;
-        }
-        if (!isDigit(c)) return false;
-        text.push_back('+');
-        text.push_back(static_cast<char>(c));
-        s = State::exponent;
-        return true;
-    case State::exponentSign:
-    case State::exponent:
-        if (!isDigit(c)) return false;
-        text.push_back(static_cast<char>(c));
-        s = State::exponent;
-        return true;
+        case State::digits:
+        case State::point:
+            if (isDigit(c) || (c == '.' && s == State::digits)) {
+                if (c == '.') s = State::point;
+                text.push_back(static_cast<char>(c));
+            } else if (isExponentLetter(c)) {
+                text.push_back('e');
+                s = State::exponentMark;
+            } else if (isSign(c)) {
+                text.push_back('e');
+                text.push_back(static_cast<char>(c));
+                s = State::exponentSign;
+            } else {
+                return false;
+            }
+            return true;
+        case State::exponentMark:
+            if (isSign(c)) {
+                text.push_back(static_cast<char>(c));
+                s = State::exponentSign;
+                return true;
+            }
+            if (!isDigit(c)) return false;
+            text.push_back('+');
+            text.push_back(static_cast<char>(c));
+            s = State::exponent;
+            return true;
+        case State::exponentSign:
+        case State::exponent:
+            if (!isDigit(c)) return false;
+            text.push_back(static_cast<char>(c));
+            s = State::exponent;
+            return true;
     }
     return false;
 }

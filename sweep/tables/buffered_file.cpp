@@ -1,6 +1,7 @@
 #include "tables/buffered_file.h"
 
 #include <cerrno>
+
 #include <unistd.h>
 
 namespace vandrolik {

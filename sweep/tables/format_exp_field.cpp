@@ -1,7 +1,7 @@
 #include "tables/format_exp_field.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "tables/six_significant_digits.h"

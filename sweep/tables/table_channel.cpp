@@ -1,8 +1,9 @@
 #include "tables/table_channel.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vandrolik {

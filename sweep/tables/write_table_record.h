@@ -23,7 +23,7 @@ inline ExpField expField(double x) {
 // The level and gap tables have one value (29 bytes), the eigenvector table
 // three (57 bytes).
 template <std::size_t Values>
-constexpr std::size_t recordSize = 1 + expFieldWidth + Values * (2 + expFieldWidth) + 2;
+constexpr std::size_t recordSize = 1 + expFieldWidth + Values*(2 + expFieldWidth) + 2;
 
 // A value of a record: a number, or a number already rendered.
 inline char* putField(char* p, double value) { return formatExpField(value, p); }

@@ -34,8 +34,8 @@ struct ChCall {
     }
 
     void run(std::int32_t matz) {
-        ch(a.nm, a.n, a.ar.data(), a.ai.data(), w.data(), matz, zr.data(), zi.data(),
-           worke.data(), worke2.data(), worktau.data(), ierr);
+        ch(a.nm, a.n, a.ar.data(), a.ai.data(), w.data(), matz, zr.data(), zi.data(), worke.data(),
+           worke2.data(), worktau.data(), ierr);
     }
 
     double wAt(std::int32_t i) const { return w[static_cast<std::size_t>(i - 1)]; }
@@ -47,8 +47,8 @@ struct ChCall {
 
     // Nothing beyond position n of the vectors, 2n of tau, was written.
     bool tailsIntact() const {
-        return guardedFrom(w, size(1)) && guardedFrom(worke, size(1)) && guardedFrom(worke2, size(1))
-               && guardedFrom(worktau, size(2));
+        return guardedFrom(w, size(1)) && guardedFrom(worke, size(1))
+               && guardedFrom(worke2, size(1)) && guardedFrom(worktau, size(2));
     }
 };
 

@@ -3,18 +3,17 @@
 // independent reference.
 #include "eigen/ch.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "ch_call.h"
-#include "support/hermitian_test_matrices.h"
 #include "eigen/htridi.h"
+#include "support/hermitian_test_matrices.h"
 #include "support/jacobi_hermitian.h"
 
 namespace vandrolik::test {
@@ -31,7 +30,8 @@ double largestMagnitude(const std::vector<double>& v) {
 // max |w(k) - expected(k)| over k = 1..n.
 double largestDifference(const ChCall& call, const std::vector<double>& expected) {
     double m = 0.0;
-    for (std::size_t k = 0; k < expected.size(); ++k) m = std::max(m, std::abs(call.w[k] - expected[k]));
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        m = std::max(m, std::abs(call.w[k] - expected[k]));
     return m;
 }
 
@@ -54,8 +54,8 @@ std::vector<cd> rankOneUpdateRows() {
 struct SmallCase {
     const char* name;
     std::int32_t n;
-    std::vector<cd> lowerByRows;    // (1,1), (2,1), (2,2), (3,1), ...
-    std::vector<double> expected;   // empty: the Jacobi reference
+    std::vector<cd> lowerByRows;   // (1,1), (2,1), (2,2), (3,1), ...
+    std::vector<double> expected;  // empty: the Jacobi reference
 };
 
 const SmallCase smallCases[] = {
@@ -67,10 +67,15 @@ const SmallCase smallCases[] = {
     {"multiple of the identity", 4, {2.5, 0, 2.5, 0, 0, 2.5, 0, 0, 0, 2.5}, {2.5, 2.5, 2.5, 2.5}},
     {"repeated eigenvalue", 6, rankOneUpdateRows(), {3, 3, 3, 3, 3, 12.25}},
     // Row 4 is zero next to the diagonal: its reflection takes the f = 0 branch.
-    {"zero next to the diagonal", 4,
-     {0.5, {0.25, -0.5}, -0.75, {1, 0.5}, {-0.25, 0.125}, 0.3, {0.6, -0.2}, {-0.4, 0.9}, 0, 1.2}, {}},
+    {"zero next to the diagonal",
+     4,
+     {0.5, {0.25, -0.5}, -0.75, {1, 0.5}, {-0.25, 0.125}, 0.3, {0.6, -0.2}, {-0.4, 0.9}, 0, 1.2},
+     {}},
     // The scaled element next to the diagonal of row 3 has subnormal squares.
-    {"tiny next to the diagonal", 3, {0.5, {0.25, -0.5}, -0.75, {0.75, 0.5}, {1e-160, -2e-160}, 0.3}, {}},
+    {"tiny next to the diagonal",
+     3,
+     {0.5, {0.25, -0.5}, -0.75, {0.75, 0.5}, {1e-160, -2e-160}, 0.3},
+     {}},
     // Rows 3, 4 are uncoupled from rows 1, 2: pass 3 finds a row of zeros.
     {"uncoupled blocks", 4, {0.5, {0.25, -0.5}, -0.75, 0, 0, 0.3, 0, 0, {0.6, -0.2}, 1.2}, {}},
 };
@@ -79,9 +84,9 @@ TEST(ChSmallCases, EigenvaluesMatchTheKnownSpectrum) {
     for (const SmallCase& c : smallCases) {
         SCOPED_TRACE(c.name);
         ChCall call(hermitianFromRows(c.n + 1, c.n, c.lowerByRows));
-        const std::vector<double> expected =
-            c.expected.empty() ? jacobiHermitianEigenvalues(call.a.dense(), static_cast<std::size_t>(c.n))
-                               : c.expected;
+        const std::vector<double> expected = c.expected.empty() ? jacobiHermitianEigenvalues(
+                                                 call.a.dense(), static_cast<std::size_t>(c.n))
+                                                                : c.expected;
         call.run(0);
 
         ASSERT_EQ(call.ierr, 0);
@@ -130,8 +135,8 @@ struct OrderCheck {
     }
     std::int32_t run(std::int32_t n) {
         std::int32_t ierr = 12345;
-        ch(nm, n, ar.data(), ai.data(), w.data(), 0, zr.data(), zi.data(), worke.data(), worke2.data(),
-           worktau.data(), ierr);
+        ch(nm, n, ar.data(), ai.data(), w.data(), 0, zr.data(), zi.data(), worke.data(),
+           worke2.data(), worktau.data(), ierr);
         return ierr;
     }
     bool sameAs(const OrderCheck& o) const {
@@ -238,7 +243,8 @@ TEST(ChRandomHermitian, EigenvaluesAgreeWithTheReferenceAndOnlyTheContractIsWrit
             // The reduction on its own, for what the eigenvalue path must keep.
             TestHermitian reduced = call.a;
             std::vector<double> d(n), e(n), e2(n), tau(2 * n);
-            htridi(nm, n, reduced.ar.data(), reduced.ai.data(), d.data(), e.data(), e2.data(), tau.data());
+            htridi(nm, n, reduced.ar.data(), reduced.ai.data(), d.data(), e.data(), e2.data(),
+                   tau.data());
 
             call.run(0);
             ASSERT_EQ(call.ierr, 0);
@@ -274,19 +280,23 @@ TEST(ChVectorBranch, AnyNonZeroMatzStartsTheVectorsFromTheIdentity) {
         ChCall call(matrix);
         call.run(matz);
         ASSERT_EQ(call.ierr, 0);
-        const double scale = largestMagnitude(std::vector<double>(values.w.begin(), values.w.begin() + 7));
-        EXPECT_LE(largestDifference(call, std::vector<double>(values.w.begin(), values.w.begin() + 7)),
-                  1e-13 * scale);
+        const double scale =
+            largestMagnitude(std::vector<double>(values.w.begin(), values.w.begin() + 7));
+        EXPECT_LE(
+            largestDifference(call, std::vector<double>(values.w.begin(), values.w.begin() + 7)),
+            1e-13 * scale);
         double residual = 0.0;
         for (std::int32_t j = 1; j <= 7; ++j) {
             for (std::int32_t i = 1; i <= 7; ++i) {
                 cd sum = 0.0;
                 for (std::int32_t k = 1; k <= 7; ++k) {
                     const std::size_t at = matrix.at(k, j);
-                    sum += a[static_cast<std::size_t>((k - 1) * 7 + (i - 1))] * cd(call.zr[at], call.zi[at]);
+                    sum += a[static_cast<std::size_t>((k - 1) * 7 + (i - 1))]
+                           * cd(call.zr[at], call.zi[at]);
                 }
                 const std::size_t at = matrix.at(i, j);
-                residual = std::max(residual, std::abs(sum - call.wAt(j) * cd(call.zr[at], call.zi[at])));
+                residual =
+                    std::max(residual, std::abs(sum - call.wAt(j) * cd(call.zr[at], call.zi[at])));
             }
         }
         std::printf("matz = %d: max |A z - w z| = %.3g\n", matz, residual);

@@ -9,14 +9,13 @@
 // report a failure, or success, on demand.  What is checked is the contract
 // of the solver entry around the call: the identity goes in, ierr comes back
 // unchanged, and the back-transformation runs only after success.
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "ch_call.h"
-#include "support/hermitian_test_matrices.h"
 #include "eigen/tql2.h"
+#include "support/hermitian_test_matrices.h"
 
 namespace vandrolik {
 namespace {

@@ -1,18 +1,16 @@
 // The solver entry on the eigenvector path: exact small cases, random
 // Hermitian matrices, a real symmetric matrix, a repeated eigenvalue and
 // non-finite data.
-#include "eigen/ch.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "ch_call.h"
+#include "eigen/ch.h"
 #include "support/hermitian_test_matrices.h"
 
 namespace vandrolik::test {
@@ -44,12 +42,14 @@ Quality measure(const TestHermitian& a, const ChCall& call) {
         for (std::int32_t r = 1; r <= n; ++r) {
             cd az = 0.0;
             for (std::int32_t k = 1; k <= n; ++k)
-                az += dense[static_cast<std::size_t>((k - 1) * n + (r - 1))] * component(call, k, j);
+                az +=
+                    dense[static_cast<std::size_t>((k - 1) * n + (r - 1))] * component(call, k, j);
             q.residual = std::max(q.residual, std::abs(az - call.wAt(j) * component(call, r, j)));
         }
         for (std::int32_t i = 1; i <= j; ++i) {
             cd dot = 0.0;
-            for (std::int32_t k = 1; k <= n; ++k) dot += std::conj(component(call, k, i)) * component(call, k, j);
+            for (std::int32_t k = 1; k <= n; ++k)
+                dot += std::conj(component(call, k, i)) * component(call, k, j);
             q.orthonormality = std::max(q.orthonormality, std::abs(dot - (i == j ? 1.0 : 0.0)));
         }
     }
@@ -61,7 +61,8 @@ Quality measure(const TestHermitian& a, const ChCall& call) {
 bool vectorTailsIntact(const ChCall& call) {
     for (std::int32_t j = 1; j <= call.a.n; ++j)
         for (std::int32_t k = call.a.n + 1; k <= call.a.nm; ++k)
-            if (!isGuard(call.zr[call.a.at(k, j)]) || !isGuard(call.zi[call.a.at(k, j)])) return false;
+            if (!isGuard(call.zr[call.a.at(k, j)]) || !isGuard(call.zi[call.a.at(k, j)]))
+                return false;
     return true;
 }
 
@@ -86,7 +87,8 @@ const DiagonalCase diagonalCases[] = {
 TEST(ChVectorsExact, DiagonalMatricesGiveSortedUnitVectors) {
     for (const DiagonalCase& c : diagonalCases) {
         const std::int32_t n = static_cast<std::int32_t>(c.diagonal.size());
-        SCOPED_TRACE(testing::Message() << "order " << n << ", diagonal starting " << c.diagonal[0]);
+        SCOPED_TRACE(testing::Message()
+                     << "order " << n << ", diagonal starting " << c.diagonal[0]);
         TestHermitian a = zeroHermitian(n + 2, n);
         for (std::int32_t i = 1; i <= n; ++i) a.re(i, i) = c.diagonal[i - 1];
         ChCall call(a);
@@ -97,7 +99,8 @@ TEST(ChVectorsExact, DiagonalMatricesGiveSortedUnitVectors) {
             EXPECT_EQ(call.wAt(j), c.w[j - 1]) << "w(" << j << ")";
             for (std::int32_t k = 1; k <= n; ++k) {
                 const cd z = component(call, k, j);
-                EXPECT_EQ(z.real(), k == c.rows[j - 1] ? 1.0 : 0.0) << "zr(" << k << ", " << j << ")";
+                EXPECT_EQ(z.real(), k == c.rows[j - 1] ? 1.0 : 0.0)
+                    << "zr(" << k << ", " << j << ")";
                 EXPECT_EQ(z.imag(), 0.0) << "zi(" << k << ", " << j << ")";
                 EXPECT_TRUE(std::signbit(z.imag())) << "zi(" << k << ", " << j << ")";
             }
@@ -126,7 +129,8 @@ TEST(ChVectorsRandom, OrthonormalEigenvectorsOfOrderSixteen) {
             ASSERT_EQ(values.ierr, 0);
 
             for (std::int32_t matz : {1, 2, -1}) {
-                SCOPED_TRACE(testing::Message() << "nm " << nm << ", seed " << seed << ", matz " << matz);
+                SCOPED_TRACE(testing::Message()
+                             << "nm " << nm << ", seed " << seed << ", matz " << matz);
                 ChCall call(a);
                 call.run(matz);
                 ASSERT_EQ(call.ierr, 0);
@@ -151,9 +155,10 @@ TEST(ChVectorsRandom, OrthonormalEigenvectorsOfOrderSixteen) {
                 EXPECT_TRUE(call.a.guardsIntact());
             }
         }
-        std::printf("nm = %d: residual %.3g x max|w|, orthonormality %.3g, "
-                    "|w - w(matz = 0)| %.3g x max|w|\n",
-                    nm, worst.residual, worst.orthonormality, worstAgreement);
+        std::printf(
+            "nm = %d: residual %.3g x max|w|, orthonormality %.3g, "
+            "|w - w(matz = 0)| %.3g x max|w|\n",
+            nm, worst.residual, worst.orthonormality, worstAgreement);
     }
 }
 
@@ -185,7 +190,8 @@ TEST(ChVectorsRepeated, RankOneUpdateOfAMultipleOfTheIdentity) {
     const cd u[n] = {{1, 0}, {0, 1}, {1, 1}, {0.5, 0}, {-1, 0}, {0, 2}};
     TestHermitian a = zeroHermitian(n + 1, n);
     for (std::int32_t i = 1; i <= n; ++i)
-        for (std::int32_t j = 1; j <= i; ++j) a.set(i, j, (i == j ? 3.0 : 0.0) + u[i - 1] * std::conj(u[j - 1]));
+        for (std::int32_t j = 1; j <= i; ++j)
+            a.set(i, j, (i == j ? 3.0 : 0.0) + u[i - 1] * std::conj(u[j - 1]));
     ChCall call(a);
     call.run(1);
     ASSERT_EQ(call.ierr, 0);
@@ -199,9 +205,10 @@ TEST(ChVectorsRepeated, RankOneUpdateOfAMultipleOfTheIdentity) {
         overlap = std::max(overlap, std::abs(uz));
     }
     const Quality q = measure(a, call);
-    std::printf("3 I + u u^H: max |w - exact| %.3g, max |u^H z| %.3g, residual %.3g, "
-                "orthonormality %.3g\n",
-                valueError, overlap, q.residual, q.orthonormality);
+    std::printf(
+        "3 I + u u^H: max |w - exact| %.3g, max |u^H z| %.3g, residual %.3g, "
+        "orthonormality %.3g\n",
+        valueError, overlap, q.residual, q.orthonormality);
     EXPECT_LT(valueError, 1e-13 * 12.25);
     EXPECT_LT(overlap, 1e-13 * 3.5);  // |u| = 3.5
     EXPECT_LT(q.residual, 1e-13);
@@ -215,14 +222,16 @@ TEST(ChVectorsRepeated, RankOneUpdateOfAMultipleOfTheIdentity) {
 // runs exactly when ierr = 0.
 TEST(ChVectorsNonFinite, StaysInsideTheOrderAndTransformsOnlyOnSuccess) {
     constexpr std::int32_t n = 6;
-    const cd values[] = {{std::nan(""), 0.5}, {0.5, std::nan("")}, {HUGE_VAL, 0.0}, {0.0, -HUGE_VAL}};
+    const cd values[] = {
+        {std::nan(""), 0.5}, {0.5, std::nan("")}, {HUGE_VAL, 0.0}, {0.0, -HUGE_VAL}};
     int failures = 0, runs = 0;
     for (const cd value : values) {
         for (std::int32_t i = 1; i <= n; ++i) {
             for (std::int32_t j = 1; j <= i; ++j) {
                 // The diagonal of ai must stay zero; its real part takes the value.
-                const cd placed = i == j ? cd(std::isfinite(value.real()) ? value.imag() : value.real(), 0.0)
-                                         : value;
+                const cd placed =
+                    i == j ? cd(std::isfinite(value.real()) ? value.imag() : value.real(), 0.0)
+                           : value;
                 SCOPED_TRACE(testing::Message() << "(" << i << ", " << j << ") = " << placed);
                 TestRandom random(5);
                 ChCall call(randomHermitian(n + 3, n, random));
@@ -237,12 +246,14 @@ TEST(ChVectorsNonFinite, StaysInsideTheOrderAndTransformsOnlyOnSuccess) {
                 EXPECT_TRUE(vectorTailsIntact(call));
                 bool ziWritten = false;
                 for (std::int32_t c = 1; c <= n; ++c)
-                    for (std::int32_t k = 1; k <= n; ++k) ziWritten = ziWritten || !isGuard(call.zi[call.a.at(k, c)]);
+                    for (std::int32_t k = 1; k <= n; ++k)
+                        ziWritten = ziWritten || !isGuard(call.zi[call.a.at(k, c)]);
                 EXPECT_EQ(ziWritten, call.ierr == 0);
             }
         }
     }
-    std::printf("non-finite element at each place: %d of %d calls reported ierr != 0\n", failures, runs);
+    std::printf("non-finite element at each place: %d of %d calls reported ierr != 0\n", failures,
+                runs);
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 // by the test.
 #include "eigen/htribk.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <vector>
@@ -148,8 +147,8 @@ TEST(Htribk, MatchesTheProductOfReflectionsAndPhases) {
     double err = 0.0;
     for (std::int32_t j = 1; j <= m; ++j)
         for (std::int32_t k = 1; k <= n; ++k)
-            err = std::max(err, std::abs(Complex(a.at(a.zr, k, j), a.at(a.zi, k, j)) -
-                                         want[j - 1][k - 1]));
+            err = std::max(
+                err, std::abs(Complex(a.at(a.zr, k, j), a.at(a.zi, k, j)) - want[j - 1][k - 1]));
     std::printf("largest deviation from the complex product: %.3g\n", err);
     EXPECT_LT(err, 1e-14);  // a few roundings on values of order 1
     for (std::int32_t k = 1; k <= n + 1; ++k) {

@@ -3,13 +3,12 @@
 // modulus it uses.
 #include "eigen/htridi.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -28,7 +27,8 @@ struct Reduction {
     std::vector<double> d, e, e2, tau;
 
     explicit Reduction(TestHermitian matrix)
-        : a(matrix), supplied(std::move(matrix)),
+        : a(matrix),
+          supplied(std::move(matrix)),
           d(guardedArray(static_cast<std::size_t>(a.n) + 1)),
           e(guardedArray(static_cast<std::size_t>(a.n) + 1)),
           e2(guardedArray(static_cast<std::size_t>(a.n) + 1)),
@@ -36,9 +36,12 @@ struct Reduction {
         htridi(a.nm, a.n, a.ar.data(), a.ai.data(), d.data(), e.data(), e2.data(), tau.data());
     }
     cd factor(std::int32_t j) const {
-        return {tau[2 * static_cast<std::size_t>(j - 1)], tau[2 * static_cast<std::size_t>(j - 1) + 1]};
+        return {tau[2 * static_cast<std::size_t>(j - 1)],
+                tau[2 * static_cast<std::size_t>(j - 1) + 1]};
     }
-    double at(const std::vector<double>& v, std::int32_t i) const { return v[static_cast<std::size_t>(i - 1)]; }
+    double at(const std::vector<double>& v, std::int32_t i) const {
+        return v[static_cast<std::size_t>(i - 1)];
+    }
 };
 
 TEST(ComplexModulus, AgreesWithTheCorrectlyScaledModulusDownToSubnormals) {
@@ -46,9 +49,16 @@ TEST(ComplexModulus, AgreesWithTheCorrectlyScaledModulusDownToSubnormals) {
         double x, y;
     };
     const Case cases[] = {
-        {0.6, 0.8}, {1.0, 1.0}, {1.0, 0.0}, {-0.0, -0.3}, {1e-3, -7e-9},
+        {0.6, 0.8},
+        {1.0, 1.0},
+        {1.0, 0.0},
+        {-0.0, -0.3},
+        {1e-3, -7e-9},
         // Squares in the subnormal range or below it.
-        {3e-160, 4e-160}, {-1e-170, 2e-171}, {0x1p-1074, 0.0}, {1e-300, 1e-300},
+        {3e-160, 4e-160},
+        {-1e-170, 2e-171},
+        {0x1p-1074, 0.0},
+        {1e-300, 1e-300},
     };
     double worst = 0.0;
     for (const Case& c : cases) {
@@ -92,7 +102,8 @@ TEST(HtridiOrderTwo, LeavesTheClosedFormReflectionAndPhases) {
         EXPECT_LE(std::abs(r.factor(1) + k.b / mb), tol);
         EXPECT_EQ(r.factor(2), cd(1.0, 0.0));
         EXPECT_TRUE(r.a.guardsIntact());
-        EXPECT_TRUE(guardedFrom(r.d, 2) && guardedFrom(r.e, 2) && guardedFrom(r.e2, 2) && guardedFrom(r.tau, 4));
+        EXPECT_TRUE(guardedFrom(r.d, 2) && guardedFrom(r.e, 2) && guardedFrom(r.e2, 2)
+                    && guardedFrom(r.tau, 4));
     }
 }
 
@@ -166,7 +177,11 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
         // Row 16 has a zero next to the diagonal: its pass takes the f = 0 branch.
         {"zero next to the diagonal", [](TestHermitian& a) { a.set(16, 15, 0.0); }, 0},
         // The scaled element next to the diagonal of row 16 has subnormal squares.
-        {"tiny next to the diagonal", [](TestHermitian& a) { a.set(16, 15, {1e-160, 1e-160}); }, 0},
+        {"tiny next to the diagonal",
+         [](TestHermitian& a) {
+             a.set(16, 15, {1e-160, 1e-160});
+         },
+         0},
         // Rows 9..16 uncoupled from rows 1..8: pass 9 finds a row of zeros.
         {"uncoupled blocks",
          [](TestHermitian& a) {
@@ -202,7 +217,8 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
             EXPECT_EQ(r.a.re(i, i), r.supplied.re(i, i));
             if (i == 1) continue;
             double length = 0.0;
-            for (std::int32_t k = 1; k < i; ++k) length += std::norm(cd(r.a.re(i, k), r.a.im(i, k)));
+            for (std::int32_t k = 1; k < i; ++k)
+                length += std::norm(cd(r.a.re(i, k), r.a.im(i, k)));
             const double root = r.a.im(i, i);
             if (root == 0.0) {
                 // A pass without reflection: the row was zero and stays so.
@@ -213,10 +229,12 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
             }
             const double ei = r.at(r.e, i);
             squareError = std::max(squareError, std::abs(r.at(r.e2, i) - ei * ei) / (ei * ei));
-            lengthError = std::max(lengthError, std::abs(root * root - 0.5 * length) / (root * root));
+            lengthError =
+                std::max(lengthError, std::abs(root * root - 0.5 * length) / (root * root));
         }
-        std::printf("%-26s max |rebuilt - A| / max |A| = %.3g, half-length %.3g, phase %.3g, e2 %.3g\n", c.name,
-                    error / norm, lengthError, phaseError, squareError);
+        std::printf(
+            "%-26s max |rebuilt - A| / max |A| = %.3g, half-length %.3g, phase %.3g, e2 %.3g\n",
+            c.name, error / norm, lengthError, phaseError, squareError);
         // Some hundred rounding units for 15 reflections of order 16; a few
         // units for one sum of squares; each phase factor is formed from the
         // one before it, so its rounding accumulates over up to 15 steps.
@@ -231,7 +249,8 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
             EXPECT_EQ(r.a.im(c.passWithoutReflection, c.passWithoutReflection), 0.0);
         }
         EXPECT_TRUE(r.a.guardsIntact());
-        EXPECT_TRUE(guardedFrom(r.d, 16) && guardedFrom(r.e, 16) && guardedFrom(r.e2, 16) && guardedFrom(r.tau, 32));
+        EXPECT_TRUE(guardedFrom(r.d, 16) && guardedFrom(r.e, 16) && guardedFrom(r.e2, 16)
+                    && guardedFrom(r.tau, 32));
     }
 }
 

@@ -71,8 +71,8 @@ static_assert(eps == 0x1p-55 - 0x1p-106);
 // The six arrays never overlap (the caller's contract): __restrict lets the
 // compiler keep values in registers across the stores of the block update.
 inline void htridi(std::int32_t nm, std::int32_t n, double* __restrict arp, double* __restrict aip,
-            double* __restrict dp, double* __restrict ep, double* __restrict e2p,
-            double* __restrict taup) {
+                   double* __restrict dp, double* __restrict ep, double* __restrict e2p,
+                   double* __restrict taup) {
     // An order below 1 has nothing to reduce, and tau(1, n) would lie
     // outside the caller's array.
     if (n < 1) return;
@@ -180,10 +180,10 @@ inline void htridi(std::int32_t nm, std::int32_t n, double* __restrict arp, doub
                         const double gi = tau(2, j) - hh * fi;
                         tau(2, j) = -gi;
                         for (std::int32_t k = 1; k <= j; ++k) {
-                            ar(j, k) = ar(j, k) - f * e(k) - g * ar(i, k)
-                                       + fi * tau(2, k) + gi * ai(i, k);
-                            ai(j, k) = ai(j, k) - f * tau(2, k) - g * ai(i, k)
-                                       - fi * e(k) - gi * ar(i, k);
+                            ar(j, k) =
+                                ar(j, k) - f * e(k) - g * ar(i, k) + fi * tau(2, k) + gi * ai(i, k);
+                            ai(j, k) =
+                                ai(j, k) - f * tau(2, k) - g * ai(i, k) - fi * e(k) - gi * ar(i, k);
                         }
                     }
                 }
@@ -208,7 +208,8 @@ inline void htridi(std::int32_t nm, std::int32_t n, double* __restrict arp, doub
 // ---- as in eigen/tqlrat.cpp ----
 // The arrays never overlap, and ierr is a separate integer: __restrict lets
 // the compiler keep values in registers across the stores of a sweep.
-inline void tqlrat(std::int32_t n, double* __restrict dp, double* __restrict e2p, std::int32_t& ierr) {
+inline void tqlrat(std::int32_t n, double* __restrict dp, double* __restrict e2p,
+                   std::int32_t& ierr) {
     const OneBased d(dp);
     const OneBased e2(e2p);
 
@@ -313,7 +314,7 @@ inline void tqlrat(std::int32_t n, double* __restrict dp, double* __restrict e2p
 
 // ---- as in eigen/tql2.cpp ----
 inline void tql2(std::int32_t nm, std::int32_t n, double* dp, double* ep, double* zp,
-          std::int32_t& ierr) {
+                 std::int32_t& ierr) {
     const OneBased d(dp);
     const OneBased e(ep);
     const ColumnMajor z(zp, nm);
@@ -439,9 +440,8 @@ inline void tql2(std::int32_t nm, std::int32_t n, double* dp, double* ep, double
 }
 
 // ---- as in eigen/htribk.cpp ----
-inline void htribk(std::int32_t nm, std::int32_t n, const double* arp,
-            const double* aip, const double* taup, std::int32_t m, double* zrp,
-            double* zip) {
+inline void htribk(std::int32_t nm, std::int32_t n, const double* arp, const double* aip,
+                   const double* taup, std::int32_t m, double* zrp, double* zip) {
     const ConstColumnMajor ar(arp, nm);
     const ConstColumnMajor ai(aip, nm);
     const ConstColumnMajor tau(taup, 2);
@@ -492,8 +492,8 @@ inline void htribk(std::int32_t nm, std::int32_t n, const double* arp,
 
 // ---- as in eigen/ch.cpp ----
 inline void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w,
-        std::int32_t matz, double* zr, double* zi, double* worke,
-        double* worke2, double* worktau, std::int32_t& ierr) {
+               std::int32_t matz, double* zr, double* zi, double* worke, double* worke2,
+               double* worktau, std::int32_t& ierr) {
     if (n > nm) {
         // 10*n, formed in unsigned arithmetic so that an order beyond
         // 214748364 wraps instead of overflowing.

@@ -15,26 +15,25 @@
 // eigenvalues, real and purely imaginary ones, the pair Hamiltonians of the
 // program's own sweeps, and non-finite elements, which run the QL iterations
 // into their iteration limit.
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "eigen/ch.h"
-#include "support/hermitian_test_matrices.h"
 #include "eigen/htribk.h"
 #include "eigen/htridi.h"
-#include "hamiltonian/pairham.h"
-#include "reference_solver.h"
 #include "eigen/tql2.h"
 #include "eigen/tqlrat.h"
+#include "hamiltonian/pairham.h"
+#include "reference_solver.h"
+#include "support/hermitian_test_matrices.h"
 
 namespace vandrolik::test {
 namespace {
@@ -54,8 +53,8 @@ std::vector<double> filled(std::size_t size) {
 // arithmetic only ever gives quiet ones) or the guard of the test matrices.
 bool isMarker(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
-    const bool signallingNaN = (bits & 0x7FF8000000000000ull) == 0x7FF0000000000000ull &&
-                               (bits & 0x000FFFFFFFFFFFFFull) != 0;
+    const bool signallingNaN = (bits & 0x7FF8000000000000ull) == 0x7FF0000000000000ull
+                               && (bits & 0x000FFFFFFFFFFFFFull) != 0;
     return signallingNaN || isGuard(x);
 }
 
@@ -120,7 +119,8 @@ std::string compareCh(const TestHermitian& a, std::int32_t matz) {
                   reference.worke.data(), reference.worke2.data(), reference.worktau.data(),
                   reference.ierr);
     if (tuned.ierr != reference.ierr)
-        return "ierr " + std::to_string(tuned.ierr) + " instead of " + std::to_string(reference.ierr);
+        return "ierr " + std::to_string(tuned.ierr) + " instead of "
+               + std::to_string(reference.ierr);
     const struct {
         const char* name;
         const std::vector<double>& tuned;
@@ -152,36 +152,51 @@ void expectSameBits(const TestHermitian& a, const std::string& label) {
 
 // A random Hermitian matrix whose elements are transformed by the family.
 enum class Family {
-    uniform,        // every part uniform in [-1, 1)
-    spreadScales,   // parts times 2^k, k uniform in -60..60
-    sparse,         // half of the elements exactly zero
-    zeroRows,       // some rows zero left of the diagonal (scale 0)
+    uniform,             // every part uniform in [-1, 1)
+    spreadScales,        // parts times 2^k, k uniform in -60..60
+    sparse,              // half of the elements exactly zero
+    zeroRows,            // some rows zero left of the diagonal (scale 0)
     zeroNextToDiagonal,  // element (i, i - 1) zero, the rest of the row not (f = 0)
-    tiny,           // some rows with elements near 2^-500 (the modulus rescales)
-    integers,       // parts in -2..2: exact ties, zeros, repeated eigenvalues
-    real,           // every imaginary part zero
-    imaginary,      // real parts zero below the diagonal
-    graded,         // element (i, j) scaled by 10^-(i + j): strongly graded
+    tiny,                // some rows with elements near 2^-500 (the modulus rescales)
+    integers,            // parts in -2..2: exact ties, zeros, repeated eigenvalues
+    real,                // every imaginary part zero
+    imaginary,           // real parts zero below the diagonal
+    graded,              // element (i, j) scaled by 10^-(i + j): strongly graded
 };
 
-const Family families[] = {Family::uniform,   Family::spreadScales,
-                           Family::sparse,    Family::zeroRows,
-                           Family::zeroNextToDiagonal, Family::tiny,
-                           Family::integers,  Family::real,
-                           Family::imaginary, Family::graded};
+const Family families[] = {Family::uniform,
+                           Family::spreadScales,
+                           Family::sparse,
+                           Family::zeroRows,
+                           Family::zeroNextToDiagonal,
+                           Family::tiny,
+                           Family::integers,
+                           Family::real,
+                           Family::imaginary,
+                           Family::graded};
 
 const char* familyName(Family family) {
     switch (family) {
-        case Family::uniform: return "uniform";
-        case Family::spreadScales: return "spread scales";
-        case Family::sparse: return "sparse";
-        case Family::zeroRows: return "zero rows";
-        case Family::zeroNextToDiagonal: return "zero next to the diagonal";
-        case Family::tiny: return "tiny";
-        case Family::integers: return "integers";
-        case Family::real: return "real";
-        case Family::imaginary: return "imaginary";
-        case Family::graded: return "graded";
+        case Family::uniform:
+            return "uniform";
+        case Family::spreadScales:
+            return "spread scales";
+        case Family::sparse:
+            return "sparse";
+        case Family::zeroRows:
+            return "zero rows";
+        case Family::zeroNextToDiagonal:
+            return "zero next to the diagonal";
+        case Family::tiny:
+            return "tiny";
+        case Family::integers:
+            return "integers";
+        case Family::real:
+            return "real";
+        case Family::imaginary:
+            return "imaginary";
+        case Family::graded:
+            return "graded";
     }
     return "?";
 }
@@ -202,7 +217,8 @@ TestHermitian familyMatrix(Family family, std::int32_t nm, std::int32_t n, TestR
             double& y = a.im(i, j);
             const bool diagonal = i == j;
             switch (family) {
-                case Family::uniform: break;
+                case Family::uniform:
+                    break;
                 case Family::spreadScales: {
                     const double scale = std::ldexp(1.0, pick(random, 121) - 60);
                     x *= scale;
@@ -347,8 +363,8 @@ TEST(SolverBits, NonFiniteElements) {
                         if (imaginary && i == j) continue;
                         TestHermitian a = randomHermitian(n <= 16 ? 16 : 20, n, random);
                         (imaginary ? a.im(i, j) : a.re(i, j)) = value;
-                        expectSameBits(a, "non-finite at (" + std::to_string(i) + ", " +
-                                              std::to_string(j) + ")");
+                        expectSameBits(a, "non-finite at (" + std::to_string(i) + ", "
+                                              + std::to_string(j) + ")");
                     }
                 }
             }
@@ -415,8 +431,8 @@ TEST(SolverBits, ImplicitQlAloneOnAnyMatrix) {
                 std::int32_t ierr1 = -7, ierr2 = -7;
                 tql2(nm, n, d.data(), e.data(), z.data(), ierr1);
                 reference::tql2(nm, n, d1.data(), e1.data(), z1.data(), ierr2);
-                const std::string where = "nm " + std::to_string(nm) + ", n " +
-                                          std::to_string(n) + ", case " + std::to_string(c);
+                const std::string where = "nm " + std::to_string(nm) + ", n " + std::to_string(n)
+                                          + ", case " + std::to_string(c);
                 EXPECT_EQ(ierr1, ierr2) << where;
                 EXPECT_EQ(firstDifference("d", d, d1), "") << where;
                 EXPECT_EQ(firstDifference("e", e, e1), "") << where;
@@ -448,9 +464,9 @@ TEST(SolverBits, BackTransformationOfAnyNumberOfColumns) {
                     htribk(nm, n, a.ar.data(), a.ai.data(), tau.data(), m, zr.data(), zi.data());
                     reference::htribk(nm, n, a.ar.data(), a.ai.data(), tau.data(), m, zr1.data(),
                                       zi1.data());
-                    const std::string where = std::string(familyName(family)) + ", nm " +
-                                              std::to_string(nm) + ", n " + std::to_string(n) +
-                                              ", m " + std::to_string(m);
+                    const std::string where = std::string(familyName(family)) + ", nm "
+                                              + std::to_string(nm) + ", n " + std::to_string(n)
+                                              + ", m " + std::to_string(m);
                     EXPECT_EQ(firstDifference("zr", zr, zr1), "") << where;
                     EXPECT_EQ(firstDifference("zi", zi, zi1), "") << where;
                 }
@@ -474,8 +490,8 @@ TEST(SolverBits, ReductionAlone) {
                        tau1.data());
                 reference::htridi(nm, n, a2.ar.data(), a2.ai.data(), d2.data(), e2.data(),
                                   e22.data(), tau2.data());
-                const std::string where = std::string(familyName(family)) + ", nm " +
-                                          std::to_string(nm) + ", n " + std::to_string(n);
+                const std::string where = std::string(familyName(family)) + ", nm "
+                                          + std::to_string(nm) + ", n " + std::to_string(n);
                 EXPECT_EQ(firstDifference("ar", a1.ar, a2.ar), "") << where;
                 EXPECT_EQ(firstDifference("ai", a1.ai, a2.ai), "") << where;
                 EXPECT_EQ(firstDifference("d", d1, d2), "") << where;

@@ -1,13 +1,12 @@
 // The implicit QL iteration alone, on tridiagonal matrices given directly.
 #include "eigen/tql2.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <vector>
@@ -50,19 +49,38 @@ const Case cases[] = {
     // p = 0 / -2 is a negative zero, so r' = -1 and the shift is the root 0
     // below g = 1; the rotation then gives these columns and not their
     // negatives.
-    {"negative zero p", 2, {1.0, 1.0}, {0.0, -1.0}, {1.0, 0.0, 0.0, 1.0},
-     {0.0, 2.0}, {kR, kR, -kR, kR}, 1e-15, false},
+    {"negative zero p",
+     2,
+     {1.0, 1.0},
+     {0.0, -1.0},
+     {1.0, 0.0, 0.0, 1.0},
+     {0.0, 2.0},
+     {kR, kR, -kR, kR},
+     1e-15,
+     false},
     // No coupling: no rotation at all, only the sort, which moves whole
     // columns of z (rows 2, 4, 3, 1 of the diagonal end up in that order).
-    {"zero subdiagonal", 4, {5.0, -1.0, 5.0, 0.0}, {0.0, 0.0, 0.0, 0.0},
+    {"zero subdiagonal",
+     4,
+     {5.0, -1.0, 5.0, 0.0},
+     {0.0, 0.0, 0.0, 0.0},
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
      {-1.0, 0.0, 5.0, 5.0},
-     {5, 6, 7, 8, 13, 14, 15, 16, 9, 10, 11, 12, 1, 2, 3, 4}, 0.0, false},
+     {5, 6, 7, 8, 13, 14, 15, 16, 9, 10, 11, 12, 1, 2, 3, 4},
+     0.0,
+     false},
     // The tolerance b = 100*eps set at l = 1 is kept at l = 2, where
     // (1 + 1e-16)*eps alone would be smaller than the coupling 1e-16 of rows 2
     // and 3: that coupling counts as negligible, so no rotation touches z.
-    {"tolerance kept from a larger value", 3, {100.0, 1.0, 2.0}, {0.0, 0.0, 1e-16},
-     {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1.0, 2.0, 100.0}, {0, 1, 0, 0, 0, 1, 1, 0, 0}, 0.0, false},
+    {"tolerance kept from a larger value",
+     3,
+     {100.0, 1.0, 2.0},
+     {0.0, 0.0, 1e-16},
+     {1, 0, 0, 0, 1, 0, 0, 0, 1},
+     {1.0, 2.0, 100.0},
+     {0, 1, 0, 0, 0, 1, 1, 0, 0},
+     0.0,
+     false},
 };
 
 TEST(Tql2, SmallCases) {

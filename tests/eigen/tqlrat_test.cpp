@@ -3,19 +3,18 @@
 // subdiagonal element ever counts as negligible.
 #include "eigen/tqlrat.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
 
+#include "eigen/ql_tolerance.h"
 #include "support/hermitian_test_matrices.h"
 #include "support/jacobi_hermitian.h"
-#include "eigen/ql_tolerance.h"
 
 namespace vandrolik::test {
 namespace {
@@ -35,12 +34,15 @@ TEST(Tqlrat, EigenvaluesOfTridiagonalMatricesAgreeWithTheReference) {
     struct Case {
         const char* name;
         std::vector<double> d;
-        std::vector<double> e;  // e(1) is not used by the iteration
+        std::vector<double> e;         // e(1) is not used by the iteration
         std::vector<double> expected;  // empty: Jacobi on the full matrix
     };
     const Case cases[] = {
         // The path graph: eigenvalues 2 cos(k pi / 9).
-        {"path of order 8", std::vector<double>(8, 0.0), {0, 1, 1, 1, 1, 1, 1, 1}, pathEigenvalues(8)},
+        {"path of order 8",
+         std::vector<double>(8, 0.0),
+         {0, 1, 1, 1, 1, 1, 1, 1},
+         pathEigenvalues(8)},
         // The first shift leaves d(3) = 0, the starting g of the sweep.
         {"zero pivot in the sweep", {0, 0, -1}, {0, 1, 1}, {}},
         {"graded", {1e6, 1e3, 1, 1e-3, 1e-6}, {0, 1e4, 10, 1e-2, 1e-5}, {}},
@@ -56,7 +58,8 @@ TEST(Tqlrat, EigenvaluesOfTridiagonalMatricesAgreeWithTheReference) {
         if (expected.empty()) {
             std::vector<double> full(n * n, 0.0);
             for (std::size_t i = 0; i < n; ++i) full[i * n + i] = c.d[i];
-            for (std::size_t i = 1; i < n; ++i) full[i * n + i - 1] = full[(i - 1) * n + i] = c.e[i];
+            for (std::size_t i = 1; i < n; ++i)
+                full[i * n + i - 1] = full[(i - 1) * n + i] = c.e[i];
             expected = jacobiSymmetricEigenvalues(full, n);
         }
         std::vector<double> d = c.d;

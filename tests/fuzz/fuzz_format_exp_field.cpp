@@ -82,7 +82,8 @@ void checkDerivation() {
 double nearBoundary(const std::uint8_t* data, std::size_t size) {
     std::uint8_t b[8] = {};
     std::memcpy(b, data, size < 8 ? size : 8);
-    const std::uint32_t digits = (b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t{b[3]} << 24) % 900000 + 100000;
+    const std::uint32_t digits =
+        (b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t{b[3]} << 24) % 900000 + 100000;
     const int exponent = (b[4] | b[5] << 8) % 640 - 330;
     const int ulps = b[6] % 16 - 8;
     const int next = b[7] % 11;  // 10: no further digit
@@ -90,7 +91,8 @@ double nearBoundary(const std::uint8_t* data, std::size_t size) {
     if (next == 10) {
         std::snprintf(text, sizeof text, "%s%u5e%d", b[7] & 128 ? "-" : "", digits, exponent);
     } else {
-        std::snprintf(text, sizeof text, "%s%u5%de%d", b[7] & 128 ? "-" : "", digits, next, exponent);
+        std::snprintf(text, sizeof text, "%s%u5%de%d", b[7] & 128 ? "-" : "", digits, next,
+                      exponent);
     }
     double x = std::strtod(text, nullptr);
     for (int k = 0; k < ulps; ++k) x = std::nextafter(x, std::numeric_limits<double>::infinity());
@@ -131,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr,
                      "formatExpField(%a, bits %016llx): got \"%.*s\" (returned out + %td), "
                      "expected \"%s\"\n",
-                     x, static_cast<unsigned long long>(bits),
-                     static_cast<int>(sizeof out), out, end - out, expected.c_str());
+                     x, static_cast<unsigned long long>(bits), static_cast<int>(sizeof out), out,
+                     end - out, expected.c_str());
         std::abort();
     }
     return 0;

@@ -256,7 +256,7 @@ private:
             closeItem();
             return;
         }
-        std::string text;       // the characters of the item, as typed
+        std::string text;            // the characters of the item, as typed
         std::size_t valueStart = 0;  // where the value begins (after a repeat prefix)
         std::int64_t copies = 1;
         for (;;) {
@@ -269,12 +269,14 @@ private:
                 break;
             }
             text.push_back(static_cast<char>(c));
-            if (c == '*' && valueStart == 0 &&
-                text.find_first_not_of("0123456789") == text.size() - 1 && text.size() > 1) {
+            if (c == '*' && valueStart == 0
+                && text.find_first_not_of("0123456789") == text.size() - 1 && text.size() > 1) {
                 copies = cappedValue(std::string_view(text).substr(0, text.size() - 1), 200000000);
-                if (copies == 0) throw Failure{numbered("Zero repeat count in item %d of list input", item_)};
+                if (copies == 0)
+                    throw Failure{numbered("Zero repeat count in item %d of list input", item_)};
                 if (copies > 200000000)
-                    throw Failure{numbered("Repeat count overflow in item %d of list input", item_)};
+                    throw Failure{
+                        numbered("Repeat count overflow in item %d of list input", item_)};
                 valueStart = text.size();
                 if (separator(look())) {
                     closeItem();
@@ -298,7 +300,8 @@ private:
         } else {
             const bool negative = v[0] == '-';
             const std::size_t skip = (v[0] == '-' || v[0] == '+') ? 1 : 0;
-            const std::int64_t magnitude = cappedValue(std::string_view(v).substr(skip), 2147483647);
+            const std::int64_t magnitude =
+                cappedValue(std::string_view(v).substr(skip), 2147483647);
             if (magnitude > 2147483647)
                 throw Failure{numbered("Integer overflow while reading item %d", item_)};
             value.integer = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
@@ -387,7 +390,8 @@ private:
 
 // Is message one of the seven, with an item number 1..targets where it has one?
 bool knownMessage(const std::string& message, int targets) {
-    if (message == "End of file" || message == "Range error during floating point read") return true;
+    if (message == "End of file" || message == "Range error during floating point read")
+        return true;
     const char* const numberedMessages[] = {
         "Bad real number in item %d of list input",
         "Bad integer for item %d in list input",
@@ -434,31 +438,37 @@ bool checkAnswer(std::string_view input, CountingSource& source, int answer, std
     if (!got.ok() && !knownMessage(got.failure, static_cast<int>(count)))
         fail(input, answer, "unknown failure message \"" + got.failure + "\"");
     if (got.failure != want.failure)
-        fail(input, answer, "outcome \"" + got.failure + "\", the second reading gives \"" +
-                                want.failure + "\"");
+        fail(input, answer,
+             "outcome \"" + got.failure + "\", the second reading gives \"" + want.failure + "\"");
     const bool endOfFile = got.failure == "End of file";
     if (source.missesAtEnd() != (endOfFile ? 1 : 0))
-        fail(input, answer, "asked " + std::to_string(source.missesAtEnd()) +
-                                " times past the end, outcome \"" + got.failure + "\"");
+        fail(input, answer,
+             "asked " + std::to_string(source.missesAtEnd()) + " times past the end, outcome \""
+                 + got.failure + "\"");
     if (source.position() != want.position)
-        fail(input, answer, "stopped at byte " + std::to_string(source.position()) +
-                                ", the second reading at " + std::to_string(want.position));
+        fail(input, answer,
+             "stopped at byte " + std::to_string(source.position()) + ", the second reading at "
+                 + std::to_string(want.position));
 
     for (std::size_t t = 0; t < count; ++t) {
         const std::string where = "target " + std::to_string(t + 1) + ": ";
         if constexpr (real) {
             const double x = targets[t];
-            if (got.ok() && !std::isfinite(x)) fail(input, answer, where + "not finite: " + show(x));
-            const double wantX = expected[t].assigned ? expected[t].real : -7654.25 - static_cast<double>(t);
-            const bool same = std::memcmp(&x, &wantX, sizeof x) == 0 ||
-                              (expected[t].pointAloneMantissa && x == 0 && wantX == 0);
-            if (!same) fail(input, answer, where + show(x) + ", the second reading gives " + show(wantX));
+            if (got.ok() && !std::isfinite(x))
+                fail(input, answer, where + "not finite: " + show(x));
+            const double wantX =
+                expected[t].assigned ? expected[t].real : -7654.25 - static_cast<double>(t);
+            const bool same = std::memcmp(&x, &wantX, sizeof x) == 0
+                              || (expected[t].pointAloneMantissa && x == 0 && wantX == 0);
+            if (!same)
+                fail(input, answer, where + show(x) + ", the second reading gives " + show(wantX));
         } else {
             const std::int32_t wantI =
                 expected[t].assigned ? expected[t].integer : -7654 - static_cast<std::int32_t>(t);
             if (targets[t] != wantI)
-                fail(input, answer, where + std::to_string(targets[t]) +
-                                        ", the second reading gives " + std::to_string(wantI));
+                fail(input, answer,
+                     where + std::to_string(targets[t]) + ", the second reading gives "
+                         + std::to_string(wantI));
         }
     }
     return got.ok();
@@ -470,8 +480,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     CountingSource source(input);
     // The dialogue: J; D1min, D1max, step; D2; E1/D1, E2/D2; eigenvectors.
-    checkAnswer<double>(input, source, 1, 1) && checkAnswer<double>(input, source, 2, 3) &&
-        checkAnswer<double>(input, source, 3, 1) && checkAnswer<double>(input, source, 4, 2) &&
-        checkAnswer<std::int32_t>(input, source, 5, 1);
+    checkAnswer<double>(input, source, 1, 1) && checkAnswer<double>(input, source, 2, 3)
+        && checkAnswer<double>(input, source, 3, 1) && checkAnswer<double>(input, source, 4, 2)
+        && checkAnswer<std::int32_t>(input, source, 5, 1);
     return 0;
 }

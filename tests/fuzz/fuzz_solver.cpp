@@ -76,10 +76,22 @@ public:
         if (b < 240) return (static_cast<int>(b) - 120) / 8.0;
         constexpr double inf = std::numeric_limits<double>::infinity();
         const double special[16] = {
-            std::numeric_limits<double>::quiet_NaN(), inf, -inf, -0.0,
-            1e300, -1e300, 1e-300, std::numeric_limits<double>::denorm_min(),
-            std::numeric_limits<double>::max(), 1e150, 1e-150, 0.1,
-            1.0 / 3.0, -2.5e-8, 1e8, 7e-200,
+            std::numeric_limits<double>::quiet_NaN(),
+            inf,
+            -inf,
+            -0.0,
+            1e300,
+            -1e300,
+            1e-300,
+            std::numeric_limits<double>::denorm_min(),
+            std::numeric_limits<double>::max(),
+            1e150,
+            1e-150,
+            0.1,
+            1.0 / 3.0,
+            -2.5e-8,
+            1e8,
+            7e-200,
         };
         return special[b - 240];
     }
@@ -97,7 +109,9 @@ struct Problem {
     // The Hermitian matrix, full, 0-based, for the checks (only when
     // 1 <= n <= nm).
     std::vector<std::complex<double>> a;
-    std::complex<double> at(int i, int k) const { return a[static_cast<std::size_t>(k) * maxOrder + i]; }
+    std::complex<double> at(int i, int k) const {
+        return a[static_cast<std::size_t>(k) * maxOrder + i];
+    }
 };
 
 Problem decode(const std::uint8_t* data, std::size_t size) {
@@ -172,18 +186,30 @@ struct Shape {
     std::size_t length(int array) const {
         const std::size_t nn = static_cast<std::size_t>(std::max(n, 0));
         switch (array) {
-        case AR: case AI: case ZR: case ZI: return static_cast<std::size_t>(nm) * columns;
-        case WORKTAU: return 2 * nn + 4;
-        default: return nn + 4;
+            case AR:
+            case AI:
+            case ZR:
+            case ZI:
+                return static_cast<std::size_t>(nm) * columns;
+            case WORKTAU:
+                return 2 * nn + 4;
+            default:
+                return nn + 4;
         }
     }
     // The length a caller of order n and row dimension nm supplies.
     std::size_t exactLength(int array) const {
         const std::size_t nn = static_cast<std::size_t>(std::max(n, 0));
         switch (array) {
-        case AR: case AI: case ZR: case ZI: return static_cast<std::size_t>(nm) * nn;
-        case WORKTAU: return 2 * nn;
-        default: return nn;
+            case AR:
+            case AI:
+            case ZR:
+            case ZI:
+                return static_cast<std::size_t>(nm) * nn;
+            case WORKTAU:
+                return 2 * nn;
+            default:
+                return nn;
         }
     }
     bool solves() const { return n >= 1 && n <= nm; }
@@ -192,7 +218,8 @@ struct Shape {
 // Position (0-based, from the start of the array proper) of element (i, j)
 // of an nm x . array.
 std::size_t at(const Shape& s, int i, int j) {
-    return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(s.nm) + static_cast<std::size_t>(i - 1);
+    return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(s.nm)
+           + static_cast<std::size_t>(i - 1);
 }
 
 // May the call write position k (0-based, from the start of the array, -1 and
@@ -201,20 +228,22 @@ bool writable(const Shape& s, int array, std::ptrdiff_t k, int32_t matz, int32_t
     if (!s.solves() || k < 0) return false;
     const std::ptrdiff_t n = s.n;
     switch (array) {
-    case AR:
-    case AI:
-    case ZR:
-    case ZI: {
-        if (k >= static_cast<std::ptrdiff_t>(s.nm) * n) return false;
-        const std::ptrdiff_t i = k % s.nm + 1;
-        const std::ptrdiff_t j = k / s.nm + 1;
-        if (i > n) return false;
-        if (array == AR || array == AI) return i >= j;  // lower triangle and diagonal
-        if (matz == 0) return false;
-        return array == ZR || ierr == 0;  // zi only on a successful vector path
-    }
-    case WORKTAU: return k < 2 * n;
-    default: return k < n;
+        case AR:
+        case AI:
+        case ZR:
+        case ZI: {
+            if (k >= static_cast<std::ptrdiff_t>(s.nm) * n) return false;
+            const std::ptrdiff_t i = k % s.nm + 1;
+            const std::ptrdiff_t j = k / s.nm + 1;
+            if (i > n) return false;
+            if (array == AR || array == AI) return i >= j;  // lower triangle and diagonal
+            if (matz == 0) return false;
+            return array == ZR || ierr == 0;  // zi only on a successful vector path
+        }
+        case WORKTAU:
+            return k < 2 * n;
+        default:
+            return k < n;
     }
 }
 
@@ -238,7 +267,8 @@ Run call(const Problem& p, const Shape& s, int32_t matz, int run) {
     for (int a = 0; a < ARRAYS; ++a) {
         r.arrays[a].offset = run == 0 ? guard : 0;
         r.arrays[a].mem.resize(run == 0 ? s.length(a) + 2 * guard : s.exactLength(a));
-        for (std::size_t k = 0; k < r.arrays[a].mem.size(); ++k) r.arrays[a].mem[k] = sentinel(run, a, k);
+        for (std::size_t k = 0; k < r.arrays[a].mem.size(); ++k)
+            r.arrays[a].mem[k] = sentinel(run, a, k);
     }
     if (s.solves()) {
         for (int j = 1; j <= s.n; ++j) {
@@ -260,8 +290,9 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
     Run runs[2] = {call(p, s, matz, 0), call(p, s, matz, 1)};
     const int32_t ierr = runs[0].ierr;
     if (runs[1].ierr != ierr)
-        fail(p, matz, "ierr " + std::to_string(ierr) + " and " + std::to_string(runs[1].ierr) +
-                          " with different sentinels");
+        fail(p, matz,
+             "ierr " + std::to_string(ierr) + " and " + std::to_string(runs[1].ierr)
+                 + " with different sentinels");
     if (s.n > s.nm) {
         if (ierr != 10 * s.n) fail(p, matz, "ierr " + std::to_string(ierr) + " for n > nm");
     } else if (s.n < 1) {
@@ -275,16 +306,18 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
             const std::vector<double>& mem = runs[run].arrays[a].mem;
             Guarded& other = runs[1 - run].arrays[a];
             for (std::size_t m = 0; m < mem.size(); ++m) {
-                const std::ptrdiff_t k =
-                    static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(runs[run].arrays[a].offset);
+                const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m)
+                                         - static_cast<std::ptrdiff_t>(runs[run].arrays[a].offset);
                 if (writable(s, a, k, matz, ierr)) {
                     // Every writable position lies inside both runs' arrays.
                     if (!sameBits(mem[m], other[static_cast<std::size_t>(k)]))
-                        fail(p, matz, std::string(arrayNames[a]) + " position " + std::to_string(k) +
-                                          " differs between calls with different sentinels");
+                        fail(p, matz,
+                             std::string(arrayNames[a]) + " position " + std::to_string(k)
+                                 + " differs between calls with different sentinels");
                 } else if (!sameBits(mem[m], sentinel(run, a, m))) {
-                    fail(p, matz, std::string(arrayNames[a]) + " position " + std::to_string(k) +
-                                      " written outside its rows and columns 1..n");
+                    fail(p, matz,
+                         std::string(arrayNames[a]) + " position " + std::to_string(k)
+                             + " written outside its rows and columns 1..n");
                 }
             }
         }
@@ -297,7 +330,8 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
         for (int k = 0; k < ierr - 1; ++k) nan = nan || std::isnan(w[k]);
         for (int k = 1; k < ierr - 1 && !nan; ++k) {
             if (!(w[k - 1] <= w[k]))
-                fail(p, matz, "ierr " + std::to_string(ierr) + ", but w(1..ierr - 1) not ascending");
+                fail(p, matz,
+                     "ierr " + std::to_string(ierr) + ", but w(1..ierr - 1) not ascending");
         }
     }
     return std::move(runs[0]);
@@ -331,7 +365,8 @@ void checkEigen(const Problem& p, const Shape& s, int32_t matz, Run& r, double n
     for (int k = 0; k < n; ++k) {
         trace += p.at(k, k).real();
         if (!std::isfinite(w[k])) fail(p, matz, "w(" + std::to_string(k + 1) + ") not finite");
-        if (k > 0 && !(w[k - 1] <= w[k])) fail(p, matz, "w not ascending at " + std::to_string(k + 1));
+        if (k > 0 && !(w[k - 1] <= w[k]))
+            fail(p, matz, "w not ascending at " + std::to_string(k + 1));
         sum += w[k];
         squares += w[k] * w[k];
     }
@@ -343,21 +378,24 @@ void checkEigen(const Problem& p, const Shape& s, int32_t matz, Run& r, double n
     if (matz == 0) return;
 
     auto z = [&](int k, int j) {
-        return std::complex<double>(r.arrays[ZR][at(s, k + 1, j + 1)], r.arrays[ZI][at(s, k + 1, j + 1)]);
+        return std::complex<double>(r.arrays[ZR][at(s, k + 1, j + 1)],
+                                    r.arrays[ZI][at(s, k + 1, j + 1)]);
     };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             std::complex<double> az = 0;
             for (int k = 0; k < n; ++k) az += p.at(i, k) * z(k, j);
             if (!(std::abs(az - w[j] * z(i, j)) <= tol))
-                fail(p, matz, "residual of eigenvector " + std::to_string(j + 1) + " above 1e-10*norm");
+                fail(p, matz,
+                     "residual of eigenvector " + std::to_string(j + 1) + " above 1e-10*norm");
         }
         for (int i = 0; i <= j; ++i) {
             std::complex<double> dot = 0;
             for (int k = 0; k < n; ++k) dot += std::conj(z(k, i)) * z(k, j);
             if (!(std::abs(dot - (i == j ? 1.0 : 0.0)) <= 1e-10))
-                fail(p, matz, "columns " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
-                                  " not orthonormal");
+                fail(p, matz,
+                     "columns " + std::to_string(i + 1) + " and " + std::to_string(j + 1)
+                         + " not orthonormal");
         }
     }
 }
@@ -386,7 +424,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (values.ierr == 0 && vectors.ierr == 0) {
         for (int k = 0; k < s.n; ++k) {
             if (!(std::fabs(values.arrays[W][k] - vectors.arrays[W][k]) <= 1e-10 * norm))
-                fail(p, p.vectorMatz, "eigenvalue " + std::to_string(k + 1) + " differs between the paths");
+                fail(p, p.vectorMatz,
+                     "eigenvalue " + std::to_string(k + 1) + " differs between the paths");
         }
     }
     return 0;

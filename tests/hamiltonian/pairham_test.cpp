@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "hamiltonian/pairham.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -12,7 +13,6 @@
 
 #include "hamiltonian/pairham_in_field.h"
 #include "support/jacobi_eigenvalues.h"
-#include "hamiltonian/pairham.h"
 #include "support/spin_hamiltonian.h"
 
 namespace vandrolik {
@@ -46,9 +46,7 @@ Built buildInField(const PairParameters& p, const test::ReferenceField& f) {
     return b;
 }
 
-test::ReferencePair asReference(const PairParameters& p) {
-    return {p.J, p.D1, p.E1, p.D2, p.E2};
-}
+test::ReferencePair asReference(const PairParameters& p) { return {p.J, p.D1, p.E1, p.D2, p.E2}; }
 
 // Total projection M = m1 + m2 of basis state k.
 int totalProjection(int k) { return 3 - (k - 1) / 4 - (k - 1) % 4; }
@@ -60,8 +58,8 @@ double m2Of(int k) { return 1.5 - (k - 1) % 4; }
 // diagonal and up to 4 |J| off it, |D1| + |D2|, the rhombic sqrt(3) |E| of
 // both ions, and the Zeeman terms (at most 3 muB B per ion).
 double parameterScale(const PairParameters& p, double fieldScale = 0.1) {
-    return 8.0 * std::abs(p.J) + std::abs(p.D1) + std::abs(p.D2) +
-           2.0 * (std::abs(p.E1) + std::abs(p.E2)) + 3.0 * fieldScale;
+    return 8.0 * std::abs(p.J) + std::abs(p.D1) + std::abs(p.D2)
+           + 2.0 * (std::abs(p.E1) + std::abs(p.E2)) + 3.0 * fieldScale;
 }
 
 // Parameter records drawn uniformly from [-scale, scale] at several scales, so
@@ -114,9 +112,8 @@ TEST(FillPairMatrix, MatchesSpinOperatorConstructionInAnyField) {
     double worst = 0.0;
     for (const PairParameters& p : randomParameters()) {
         const test::ReferenceField f{u(gen), u(gen), u(gen)};
-        const double d = deviationFromReference(buildInField(p, f),
-                                                test::spinHamiltonian(asReference(p), f),
-                                                parameterScale(p, 1.0));
+        const double d = deviationFromReference(
+            buildInField(p, f), test::spinHamiltonian(asReference(p), f), parameterScale(p, 1.0));
         worst = std::max(worst, d);
         ASSERT_LE(d, referenceTolerance) << "Bx=" << f.Bx << " By=" << f.By << " Bz=" << f.Bz;
     }
@@ -126,8 +123,8 @@ TEST(FillPairMatrix, MatchesSpinOperatorConstructionInAnyField) {
 // With all parameters zero only the Zeeman diagonal 0.093372*M is left.
 TEST(Pairham, ZeroParametersLeaveTheZeemanDiagonal) {
     const double expected[16] = {
-        0.280116,  0.186744,  0.093372,  0.0,       0.186744,  0.093372,  0.0,       -0.093372,
-        0.093372,  0.0,       -0.093372, -0.186744, 0.0,       -0.093372, -0.186744, -0.280116,
+        0.280116, 0.186744, 0.093372,  0.0,       0.186744, 0.093372,  0.0,       -0.093372,
+        0.093372, 0.0,      -0.093372, -0.186744, 0.0,      -0.093372, -0.186744, -0.280116,
     };
     const Built b = build({0.0, 0.0, 0.0, 0.0, 0.0});
     for (int k = 1; k <= 16; ++k) {
@@ -154,7 +151,8 @@ TEST(Pairham, ExchangeOnlyGivesTheSplitSpinMultiplets) {
     for (double J : {1.0, -2.5, 0.03, 40.0}) {
         std::vector<double> expected;
         for (int S = 0; S <= 3; ++S)
-            for (int M = -S; M <= S; ++M) expected.push_back(-J * (S * (S + 1) - 7.5) + 0.093372 * M);
+            for (int M = -S; M <= S; ++M)
+                expected.push_back(-J * (S * (S + 1) - 7.5) + 0.093372 * M);
         std::sort(expected.begin(), expected.end());
 
         const Built b = build({J, 0.0, 0.0, 0.0, 0.0});

@@ -86,11 +86,12 @@ struct TestHermitian {
 
     // The full matrix, n x n, column-major, 0-based.
     std::vector<std::complex<double>> dense() const {
-        std::vector<std::complex<double>> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+        std::vector<std::complex<double>> a(static_cast<std::size_t>(n)
+                                            * static_cast<std::size_t>(n));
         for (std::int32_t j = 1; j <= n; ++j)
             for (std::int32_t i = 1; i <= n; ++i)
-                a[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i - 1)] =
-                    element(i, j);
+                a[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n)
+                  + static_cast<std::size_t>(i - 1)] = element(i, j);
         return a;
     }
 

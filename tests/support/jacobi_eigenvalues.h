@@ -37,8 +37,8 @@ std::array<double, n> jacobiEigenvalues(std::array<double, n * n> a) {
                 // t = tan of the rotation angle, the smaller root of
                 // t^2 + 2 t theta - 1 = 0, so that |angle| <= pi/4.
                 const double theta = (at(q, q) - at(p, p)) / (2.0 * at(p, q));
-                const double t = (theta >= 0.0 ? 1.0 : -1.0) /
-                                 (std::abs(theta) + std::sqrt(theta * theta + 1.0));
+                const double t = (theta >= 0.0 ? 1.0 : -1.0)
+                                 / (std::abs(theta) + std::sqrt(theta * theta + 1.0));
                 const double c = 1.0 / std::sqrt(t * t + 1.0);
                 const double s = t * c;
                 for (std::size_t k = 0; k < n; ++k) {  // columns p and q

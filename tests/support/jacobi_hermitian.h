@@ -81,7 +81,8 @@ inline std::vector<double> jacobiSymmetricEigenvalues(std::vector<double> a, std
 // Eigenvalues, ascending, of the Hermitian matrix a of order n (full n x n
 // storage, column-major, 0-based), from its real embedding: each eigenvalue
 // of the embedding comes twice, and the mean of each pair is returned.
-inline std::vector<double> jacobiHermitianEigenvalues(const std::vector<std::complex<double>>& a, std::size_t n) {
+inline std::vector<double> jacobiHermitianEigenvalues(const std::vector<std::complex<double>>& a,
+                                                      std::size_t n) {
     const std::size_t size = 2 * n;
     std::vector<double> m(size * size);
     for (std::size_t j = 0; j < n; ++j) {

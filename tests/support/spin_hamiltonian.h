@@ -43,8 +43,7 @@ inline ReferenceField modelField() {
     const double Bmag = 0.1;
     const double polar = 0.0;
     const double azimuth = 1.57079633;
-    return {std::sin(azimuth) * std::sin(polar) * Bmag,
-            std::cos(azimuth) * std::sin(polar) * Bmag,
+    return {std::sin(azimuth) * std::sin(polar) * Bmag, std::cos(azimuth) * std::sin(polar) * Bmag,
             std::cos(polar) * Bmag};
 }
 
@@ -168,8 +167,8 @@ inline ReferenceMatrix spinHamiltonian(const ReferencePair& p,
     const Op4 lMinus = adjoint(lPlus);
     const Op4 muBsx = Complex(0.5) * (lPlus + lMinus);
     const Op4 muBsy = (Complex(1.0) / (2.0 * i)) * (lPlus - lMinus);
-    const Op4 zeeman = Complex(g * b.Bx) * muBsx + Complex(g * b.By) * muBsy +
-                       Complex(g * b.Bz * muB) * sz;
+    const Op4 zeeman =
+        Complex(g * b.Bx) * muBsx + Complex(g * b.By) * muBsy + Complex(g * b.Bz * muB) * sz;
 
     const Op4 axial = sz * sz - Complex(1.25) * one;
     const Op4 rhombic = sx * sx - sy * sy;

@@ -1,10 +1,9 @@
 // Whatever arrives on standard input and whatever the file system does, the
 // run ends with a complete result or a clear report, and keeps what it wrote.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,8 +19,8 @@ namespace fs = std::filesystem;
 // too long to print).
 ::testing::AssertionResult isPrefix(const std::string& kept, const std::string& full) {
     if (kept.size() > full.size()) {
-        return ::testing::AssertionFailure() << kept.size() << " bytes kept, only " << full.size()
-                                             << " in the sound table";
+        return ::testing::AssertionFailure()
+               << kept.size() << " bytes kept, only " << full.size() << " in the sound table";
     }
     const auto parted = std::mismatch(kept.begin(), kept.end(), full.begin()).first;
     if (parted == kept.end()) return ::testing::AssertionSuccess();
@@ -125,25 +124,37 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Program, TableFaults,
     ::testing::Values(
-        TableFault{"LevelsOnAFullDevice", [](auto& d) { linkTo(d, "fort.10", "/dev/full"); },
-                   RLIM_INFINITY, failureReport(265, "No space left on device"),
+        TableFault{"LevelsOnAFullDevice",
+                   [](auto& d) { linkTo(d, "fort.10", "/dev/full"); },
+                   RLIM_INFINITY,
+                   failureReport(265, "No space left on device"),
                    {{"fort.10", "untouched"}, {"fort.20", "records"}, {"fort.30", "records"}}},
-        TableFault{"GapsOnAFullDevice", [](auto& d) { linkTo(d, "fort.20", "/dev/full"); },
-                   RLIM_INFINITY, failureReport(268, "No space left on device"),
+        TableFault{"GapsOnAFullDevice",
+                   [](auto& d) { linkTo(d, "fort.20", "/dev/full"); },
+                   RLIM_INFINITY,
+                   failureReport(268, "No space left on device"),
                    {{"fort.10", "records"}, {"fort.20", "untouched"}, {"fort.30", "records"}}},
-        TableFault{"VectorsOnAFullDevice", [](auto& d) { linkTo(d, "fort.30", "/dev/full"); },
-                   RLIM_INFINITY, failureReport(270, "No space left on device"),
+        TableFault{"VectorsOnAFullDevice",
+                   [](auto& d) { linkTo(d, "fort.30", "/dev/full"); },
+                   RLIM_INFINITY,
+                   failureReport(270, "No space left on device"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
         // The size limit stops the vectors first; the kernel writes up to
         // the limit, then refuses the rest.
-        TableFault{"FileSizeLimit", [](auto&) {}, 100000, failureReport(270, "File too large"),
+        TableFault{"FileSizeLimit",
+                   [](auto&) {},
+                   100000,
+                   failureReport(270, "File too large"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "limit"}}},
-        TableFault{"VectorsADirectory", [](auto& d) { fs::create_directory(d / "fort.30"); },
-                   RLIM_INFINITY, failureReport(270, "Is a directory"),
+        TableFault{"VectorsADirectory",
+                   [](auto& d) { fs::create_directory(d / "fort.30"); },
+                   RLIM_INFINITY,
+                   failureReport(270, "Is a directory"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
         TableFault{"LevelsADanglingLink",
                    [](auto& d) { linkTo(d, "fort.10", "no-such-folder/fort.10"); },
-                   RLIM_INFINITY, failureReport(265, "No such file or directory"),
+                   RLIM_INFINITY,
+                   failureReport(265, "No such file or directory"),
                    {{"fort.10", "untouched"}, {"fort.20", "missing"}, {"fort.30", "missing"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -173,12 +184,13 @@ TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
         std::size_t points;
     };
     const Case cases[] = {
-        {"1e308\n0 1 0.5\n0\n0 0\n0\n", 3},         // the exchange elements overflow
-        {"1e308\n0 1 0.5\n0\n0 0\n1\n", 3},         // ... on the eigenvector path too
+        {"1e308\n0 1 0.5\n0\n0 0\n0\n", 3},          // the exchange elements overflow
+        {"1e308\n0 1 0.5\n0\n0 0\n1\n", 3},          // ... on the eigenvector path too
         {"0\n1e308 1.7e308 1e308\n0\n0 0\n0\n", 1},  // the second D1 is +Infinity
         {"1\n1e308 1.7e308 1e308\n0\n0.5 0.5\n1\n", 1},
     };
-    const std::regex field(R"((0\.\d{6}|-\.\d{6})(E[+-]\d\d|[+-]\d{3})|         NaN|   [+-]Infinity)");
+    const std::regex field(
+        R"((0\.\d{6}|-\.\d{6})(E[+-]\d\d|[+-]\d{3})|         NaN|   [+-]Infinity)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
         ScratchDirectory dir;
@@ -195,8 +207,8 @@ TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
             ASSERT_EQ(record.substr(27), "\r\n");
             ASSERT_TRUE(std::regex_match(record.substr(1, 12), field)) << record;
             ASSERT_TRUE(std::regex_match(record.substr(15, 12), field)) << record;
-            nonFinite |= record.find("NaN") != std::string::npos ||
-                         record.find("Infinity") != std::string::npos;
+            nonFinite |= record.find("NaN") != std::string::npos
+                         || record.find("Infinity") != std::string::npos;
         }
         EXPECT_TRUE(nonFinite);
     }

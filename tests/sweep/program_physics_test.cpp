@@ -1,16 +1,15 @@
 // The numbers in the tables, checked against the pair Hamiltonian built here
 // independently from spin operators and diagonalised by Jacobi rotations.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "support/jacobi_hermitian.h"
 #include "program_runner.h"
+#include "support/jacobi_hermitian.h"
 #include "support/spin_hamiltonian.h"
 
 namespace vandrolik::test {
@@ -72,7 +71,7 @@ std::vector<double> referenceLevels(const ReferenceMatrix& h) {
 
 TEST(TableValues, AgreeWithTheSpinHamiltonianToThePrintedDigits) {
     const Sweep sweeps[] = {
-        {0.7, -2, 2, 1, 0.25, 0.1},   // E2/D2 = 0.1 at D1 = 2 means D2 = 2, E2 = 0.2
+        {0.7, -2, 2, 1, 0.25, 0.1},  // E2/D2 = 0.1 at D1 = 2 means D2 = 2, E2 = 0.2
         {-1.3, 0.5, 3.5, 0.75, 0.3, -0.2},
         {12, -40, 40, 20, 1.0 / 3, 0.05},
     };
@@ -96,8 +95,8 @@ TEST(TableValues, AgreeWithTheSpinHamiltonianToThePrintedDigits) {
                     EXPECT_DOUBLE_EQ(record[0], D1);
                     const double off = std::fabs(record[1] - w[j]) / lastPrintedDigit(w[j]);
                     worst = std::max(worst, off);
-                    EXPECT_LE(off, 1.0) << "D1 " << D1 << " level " << j + 1 << ": "
-                                        << record[1] << " vs " << w[j];
+                    EXPECT_LE(off, 1.0)
+                        << "D1 " << D1 << " level " << j + 1 << ": " << record[1] << " vs " << w[j];
                 }
                 const double gap = w[2] - w[0];
                 EXPECT_LE(std::fabs(gaps[point][1] - gap),

@@ -1,14 +1,14 @@
 #include "program_runner.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vandrolik::test {
 
@@ -68,8 +68,8 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
                               : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (options.stdoutClosedPipe) ::close(closedPipe[0]);
-        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 ||
-            ::dup2(errFd, 2) < 0 || ::chdir(dir.path().c_str()) != 0) {
+        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0
+            || ::dup2(errFd, 2) < 0 || ::chdir(dir.path().c_str()) != 0) {
             ::_exit(127);
         }
         limitFileSize(options.fileSizeLimit);
@@ -95,10 +95,10 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
 
 }  // namespace vandrolik::test
 
+#include <chrono>
+
 #include <poll.h>
 #include <termios.h>
-
-#include <chrono>
 
 namespace vandrolik::test {
 
@@ -124,8 +124,8 @@ TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
         const int err = options.stderrOnTerminal
                             ? slave
                             : ::open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err < 0 || ::dup2(inputPipe[0], 0) < 0 || ::dup2(slave, 1) < 0 ||
-            ::dup2(err, 2) < 0 || ::chdir(dir.path().c_str()) != 0) {
+        if (err < 0 || ::dup2(inputPipe[0], 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(err, 2) < 0
+            || ::chdir(dir.path().c_str()) != 0) {
             ::_exit(127);
         }
         limitFileSize(options.fileSizeLimit);

@@ -3,11 +3,10 @@
 // output, standard error, the exit status and the files.
 #pragma once
 
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace vandrolik::test {
 
@@ -28,9 +27,9 @@ private:
 };
 
 struct RunOptions {
-    std::string input;                       // bytes on standard input
-    bool stdoutClosedPipe = false;           // standard output a pipe nobody reads
-    rlim_t fileSizeLimit = RLIM_INFINITY;    // RLIMIT_FSIZE, with SIGXFSZ ignored
+    std::string input;                     // bytes on standard input
+    bool stdoutClosedPipe = false;         // standard output a pipe nobody reads
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
 };
 
 struct RunResult {
@@ -53,8 +52,8 @@ const char* programPath();
 
 // The two lines on standard error of a run that fails at `statement`.
 inline std::string failureReport(int statement, const std::string& message) {
-    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " +
-           message + "\n";
+    return "At line " + std::to_string(statement) + " of file vandrolik\nRuntime error: " + message
+           + "\n";
 }
 
 }  // namespace vandrolik::test

@@ -1,10 +1,9 @@
 // The program seen from outside: bytes on standard input, the prompts on
 // standard output, the failure report, the exit status and the table files.
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <thread>
@@ -46,18 +45,16 @@ constexpr const char* zero = "0.000000E+00";
 
 // The Zeeman energies 0.093372*M of the sixteen states, sorted.
 const std::vector<std::string> zeemanLevels = {
-    "-.280116E+00", "-.186744E+00", "-.186744E+00", "-.933720E-01", "-.933720E-01",
-    "-.933720E-01", zero,           zero,           zero,           zero,
-    "0.933720E-01", "0.933720E-01", "0.933720E-01", "0.186744E+00", "0.186744E+00",
-    "0.280116E+00"};
+    "-.280116E+00", "-.186744E+00", "-.186744E+00", "-.933720E-01", "-.933720E-01", "-.933720E-01",
+    zero,           zero,           zero,           zero,           "0.933720E-01", "0.933720E-01",
+    "0.933720E-01", "0.186744E+00", "0.186744E+00", "0.280116E+00"};
 
 // J = 1 alone: the multiplets -4.5J (S = 3), 1.5J, 5.5J and 7.5J (S = 0),
 // each split by the field.
 const std::vector<std::string> exchangeLevels = {
-    "-.478012E+01", "-.468674E+01", "-.459337E+01", "-.450000E+01", "-.440663E+01",
-    "-.431326E+01", "-.421988E+01", "0.131326E+01", "0.140663E+01", "0.150000E+01",
-    "0.159337E+01", "0.168674E+01", "0.540663E+01", "0.550000E+01", "0.559337E+01",
-    "0.750000E+01"};
+    "-.478012E+01", "-.468674E+01", "-.459337E+01", "-.450000E+01", "-.440663E+01", "-.431326E+01",
+    "-.421988E+01", "0.131326E+01", "0.140663E+01", "0.150000E+01", "0.159337E+01", "0.168674E+01",
+    "0.540663E+01", "0.550000E+01", "0.559337E+01", "0.750000E+01"};
 
 const std::string missing = "<missing>";
 
@@ -92,55 +89,131 @@ const std::string exchangeGap = record(zero, "0.186744E+00");
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, ProgramCases,
     ::testing::Values(
-        Case{"ZeemanOnly", "0\n0 0 1\n5\n0 0\n0\n", prompts(), "", 0,
+        Case{"ZeemanOnly",
+             "0\n0 0 1\n5\n0 0\n0\n",
+             prompts(),
+             "",
+             0,
              {{"fort.10", zeemanTable}, {"fort.20", zeemanGap}, {"fort.30", missing}}},
-        Case{"ExchangeOnly", "1\n0 0 1\n0\n0 0\n0\n", prompts(), "", 0,
+        Case{"ExchangeOnly",
+             "1\n0 0 1\n0\n0 0\n0\n",
+             prompts(),
+             "",
+             0,
              {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}, {"fort.30", missing}}},
-        Case{"ExchangeOnlyWithEigenvectors", "1\n0 0 1\n0\n0 0\n1\n", prompts(), "", 0,
+        Case{"ExchangeOnlyWithEigenvectors",
+             "1\n0 0 1\n0\n0 0\n1\n",
+             prompts(),
+             "",
+             0,
              {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}},
         // The answers on one line each, spread over lines, with CR LF line
         // ends, and with everything on the first line (the rest of that line
         // is discarded, and each later prompt waits for a new line).
-        Case{"AnswersSpreadOverLines", "1\n0\n0\n1\n0\n0\n0\n0\n", prompts(), "", 0,
+        Case{"AnswersSpreadOverLines",
+             "1\n0\n0\n1\n0\n0\n0\n0\n",
+             prompts(),
+             "",
+             0,
              {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}},
-        Case{"CrLfLineEnds", "1\r\n0 0 1\r\n0\r\n0 0\r\n0\r\n", prompts(), "", 0,
+        Case{"CrLfLineEnds",
+             "1\r\n0 0 1\r\n0\r\n0 0\r\n0\r\n",
+             prompts(),
+             "",
+             0,
              {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}},
-        Case{"AllAnswersOnTheFirstLine", "1 0 0 1 0 0 0 0\n0 0 1\n0\n0 0\n0\n", prompts(), "",
-             0, {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}}),
+        Case{"AllAnswersOnTheFirstLine",
+             "1 0 0 1 0 0 0 0\n0 0 1\n0\n0 0\n0\n",
+             prompts(),
+             "",
+             0,
+             {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ProgramCases,
     ::testing::Values(
-        Case{"BadJ", "abc\n", prompts(1), failureReport(43, "Bad real number in item 1 of list input"),
-             2, {{"fort.10", missing}, {"fort.20", missing}}},
-        Case{"BadSweepRange", "0\n0 x 1\n", prompts(2),
-             failureReport(47, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
-        Case{"BadD2", "0\n0 0 1\nq\n", prompts(3),
-             failureReport(50, "Bad real number in item 1 of list input"), 2, {{"fort.10", missing}}},
-        Case{"BadRatios", "0\n0 0 1\n0\n0 ;\n", prompts(4),
-             failureReport(53, "Bad real number in item 2 of list input"), 2, {{"fort.10", missing}}},
-        Case{"BadEigenvectorAnswer", "0\n0 0 1\n0\n0 0\n1.0\n", prompts(5),
-             failureReport(63, "Bad integer for item 1 in list input"), 2, {{"fort.10", missing}}},
+        Case{"BadJ",
+             "abc\n",
+             prompts(1),
+             failureReport(43, "Bad real number in item 1 of list input"),
+             2,
+             {{"fort.10", missing}, {"fort.20", missing}}},
+        Case{"BadSweepRange",
+             "0\n0 x 1\n",
+             prompts(2),
+             failureReport(47, "Bad real number in item 2 of list input"),
+             2,
+             {{"fort.10", missing}}},
+        Case{"BadD2",
+             "0\n0 0 1\nq\n",
+             prompts(3),
+             failureReport(50, "Bad real number in item 1 of list input"),
+             2,
+             {{"fort.10", missing}}},
+        Case{"BadRatios",
+             "0\n0 0 1\n0\n0 ;\n",
+             prompts(4),
+             failureReport(53, "Bad real number in item 2 of list input"),
+             2,
+             {{"fort.10", missing}}},
+        Case{"BadEigenvectorAnswer",
+             "0\n0 0 1\n0\n0 0\n1.0\n",
+             prompts(5),
+             failureReport(63, "Bad integer for item 1 in list input"),
+             2,
+             {{"fort.10", missing}}},
         Case{"EndOfFileAtJ", "", prompts(1), failureReport(43, "End of file"), 2, {}},
         Case{"EndOfFileAtSweepRange", "0\n", prompts(2), failureReport(47, "End of file"), 2, {}},
-        Case{"EndOfFileAtD2", "0\n0 0 1\n", prompts(3), failureReport(50, "End of file"), 2,
+        Case{"EndOfFileAtD2",
+             "0\n0 0 1\n",
+             prompts(3),
+             failureReport(50, "End of file"),
+             2,
              {{"fort.10", missing}}},
-        Case{"EndOfFileAtRatios", "0\n0 0 1\n0\n", prompts(4), failureReport(53, "End of file"), 2, {}},
-        Case{"EndOfFileAtEigenvectorAnswer", "0\n0 0 1\n0\n0 0\n", prompts(5),
-             failureReport(63, "End of file"), 2, {{"fort.10", missing}}},
-        Case{"LastLineWithoutLineEnd", "0\n0 0 1\n0\n0 0\n0", prompts(5),
-             failureReport(63, "End of file"), 2, {{"fort.10", missing}}},
+        Case{"EndOfFileAtRatios",
+             "0\n0 0 1\n0\n",
+             prompts(4),
+             failureReport(53, "End of file"),
+             2,
+             {}},
+        Case{"EndOfFileAtEigenvectorAnswer",
+             "0\n0 0 1\n0\n0 0\n",
+             prompts(5),
+             failureReport(63, "End of file"),
+             2,
+             {{"fort.10", missing}}},
+        Case{"LastLineWithoutLineEnd",
+             "0\n0 0 1\n0\n0 0\n0",
+             prompts(5),
+             failureReport(63, "End of file"),
+             2,
+             {{"fort.10", missing}}},
         // Sweeps that would never end are refused before any table exists.
-        Case{"ZeroStep", "0\n0 1 0\n", prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2,
+        Case{"ZeroStep",
+             "0\n0 1 0\n",
+             prompts(2),
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
+             2,
              {{"fort.10", missing}}},
-        Case{"NegativeStep", "0\n0 0 -1\n", prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
-        Case{"TooManyPoints", "0\n0 1 1e-300\n", prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}},
-        Case{"StepLostInRounding", "0\n1e300 1e300 1\n", prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"), 2, {}}),
+        Case{"NegativeStep",
+             "0\n0 0 -1\n",
+             prompts(2),
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
+             2,
+             {}},
+        Case{"TooManyPoints",
+             "0\n0 1 1e-300\n",
+             prompts(2),
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
+             2,
+             {}},
+        Case{"StepLostInRounding",
+             "0\n1e300 1e300 1\n",
+             prompts(2),
+             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
+             2,
+             {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The number of records per table of a sweep, and their D1 fields.
@@ -161,9 +234,8 @@ TEST(Sweep, PointsRunFromD1minThroughD1maxInclusive) {
         {"0 1 0.25", {zero, "0.250000E+00", "0.500000E+00", "0.750000E+00", "0.100000E+01"}},
         // 10 * 0.1 rounds to exactly 1, so D1 = 1 is the eleventh point.
         {"0 1 0.1",
-         {zero, "0.100000E+00", "0.200000E+00", "0.300000E+00", "0.400000E+00",
-          "0.500000E+00", "0.600000E+00", "0.700000E+00", "0.800000E+00", "0.900000E+00",
-          "0.100000E+01"}},
+         {zero, "0.100000E+00", "0.200000E+00", "0.300000E+00", "0.400000E+00", "0.500000E+00",
+          "0.600000E+00", "0.700000E+00", "0.800000E+00", "0.900000E+00", "0.100000E+01"}},
         {"2 2 0.5", {"0.200000E+01"}},
         {"-1 -0.5 0.5", {"-.100000E+01", "-.500000E+00"}},
     };

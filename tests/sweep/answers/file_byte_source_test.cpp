@@ -1,14 +1,12 @@
-#include "answers/byte_source.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "answers/byte_source.h"
 #include "answers/read_answer.h"
 
 namespace vandrolik {

@@ -1,13 +1,12 @@
 #include "answers/read_answer.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <string_view>
@@ -48,9 +47,12 @@ Answer readOne(ByteSource& in, Kind kind, std::size_t count) {
 std::string visible(std::string_view bytes) {
     std::string s;
     for (const char c : bytes) {
-        if (c == '\n') s += " LF ";
-        else if (c == '\r') s += " CR ";
-        else s += c;
+        if (c == '\n')
+            s += " LF ";
+        else if (c == '\r')
+            s += " CR ";
+        else
+            s += c;
     }
     return s;
 }
@@ -72,7 +74,8 @@ void expectAnswer(const Case& c) {
     MemoryByteSource in(c.input);
     const Answer a = readOne(in, c.kind, c.count);
     EXPECT_EQ(a.outcome.failure, c.failure);
-    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(a.values[i], c.values[i]) << "target " << i + 1;
+    for (std::size_t i = 0; i < c.count; ++i)
+        EXPECT_EQ(a.values[i], c.values[i]) << "target " << i + 1;
     EXPECT_EQ(visible(in.rest()), visible(c.rest)) << "bytes left for the next answer";
 }
 
@@ -321,7 +324,8 @@ bool isKnownFailure(std::string_view failure, std::size_t count) {
 // target may receive a value that is not finite.
 TEST(ReadAnswerBadInput, ArbitraryBytesEndInAKnownOutcome) {
     // Digits, blanks and line ends weigh more: answers that succeed need them.
-    static constexpr char syntax[] = "0123456789012345678901234567890123456789   \n\n+-.eEdDq*,/ \t\r\n;x";
+    static constexpr char syntax[] =
+        "0123456789012345678901234567890123456789   \n\n+-.eEdDq*,/ \t\r\n;x";
     std::mt19937 rng(20261216);
     std::uniform_int_distribution<int> length(0, 60), pick(0, sizeof syntax - 2), anyByte(0, 255),
         percent(0, 99);
@@ -368,21 +372,11 @@ TEST(ReadAnswerBadInput, ItemsOfSeveralMegabytesAndLongBlankLines) {
     const std::string blanks(1'000'000, ' '), crs(1'000'000, '\r'), commas(1'000'000, ',');
     const std::string range = "Range error during floating point read";
     const std::string inputs[] = {
-        ones + "\n",
-        zeros + "1.5\n",
-        "1." + zeros + "\n",
-        "0." + zeros + "1\n",
-        "1e" + zeros + "5\n",
-        zeros + "7\n",
-        nines + "\n",
-        zeros + "3*2\n",
-        nines + "*1\n",
-        blanks + "7\n",
-        "7" + blanks + "8\n",
-        blanks + "\n" + blanks + "7\n",
-        crs + "7\n",
-        commas + "\n",
-        blanks,
+        ones + "\n",          zeros + "1.5\n",      "1." + zeros + "\n",
+        "0." + zeros + "1\n", "1e" + zeros + "5\n", zeros + "7\n",
+        nines + "\n",         zeros + "3*2\n",      nines + "*1\n",
+        blanks + "7\n",       "7" + blanks + "8\n", blanks + "\n" + blanks + "7\n",
+        crs + "7\n",          commas + "\n",        blanks,
     };
     const Case cases[] = {
         {inputs[0], R, 1, {u}, range, ""},
@@ -402,8 +396,8 @@ TEST(ReadAnswerBadInput, ItemsOfSeveralMegabytesAndLongBlankLines) {
         {inputs[14], R, 1, {u}, eof, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("input of " + std::to_string(c.input.size()) + " bytes beginning \"" +
-                     visible(c.input.substr(0, 12)) + "\"");
+        SCOPED_TRACE("input of " + std::to_string(c.input.size()) + " bytes beginning \""
+                     + visible(c.input.substr(0, 12)) + "\"");
         MemoryByteSource in(c.input);
         const Answer a = readOne(in, c.kind, c.count);
         EXPECT_EQ(a.outcome.failure, c.failure);

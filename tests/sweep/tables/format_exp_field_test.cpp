@@ -1,20 +1,19 @@
 #include "tables/format_exp_field.h"
 
-#include "support/exp_field_examples.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/exp_field_examples.h"
 
 namespace vandrolik {
 namespace {
@@ -26,7 +25,8 @@ std::string field(double x) {
     std::fill(std::begin(buffer), std::end(buffer), '#');
     const char* end = formatExpField(x, buffer);
     EXPECT_EQ(end, buffer + expFieldWidth) << "for " << x;
-    EXPECT_EQ(std::string(buffer + expFieldWidth, 4), "####") << "written beyond the field for " << x;
+    EXPECT_EQ(std::string(buffer + expFieldWidth, 4), "####")
+        << "written beyond the field for " << x;
     return std::string(buffer, expFieldWidth);
 }
 
@@ -93,7 +93,8 @@ TEST(FormatExpField, AgreesWithTheExponentFormOfFormattedOutput) {
         const std::string got = field(x);
         const std::string want = referenceField(x);
         if (got != want && ++mismatches <= 10) {
-            ADD_FAILURE() << std::hexfloat << x << ": got \"" << got << "\", want \"" << want << "\"";
+            ADD_FAILURE() << std::hexfloat << x << ": got \"" << got << "\", want \"" << want
+                          << "\"";
         }
     }
     std::printf("%zu values compared, %d mismatches\n", values.size(), mismatches);
