@@ -344,7 +344,7 @@ Run checkedCall(const Problem& p, const Shape& s, int32_t matz) {
 // works on squares and products of squares, and when one block of the
 // tridiagonal matrix couples elements near 1e-169 with one near 1e19, the
 // sweep's h underflows to 0, which the method takes as convergence, and the
-// large pair of eigenvalues is lost (it does so as specified; the vector path
+// large pair of eigenvalues is lost (a limit of the method itself; the vector path
 // finds them).  Within [1e-30, 1e30] every square, product and quotient of
 // the sweep stays far from underflow and overflow.
 bool wellScaled(const Problem& p) {
