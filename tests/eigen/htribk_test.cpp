@@ -13,15 +13,16 @@
 #include <random>
 #include <vector>
 
+#include "support/same_bits.h"
+
 namespace vandrolik {
 namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kGuard = -123.25;
+using test::finiteGuard;
+using test::sameBits;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Arrays of order n with row dimension nm = n + 1: the extra row and anything
 // the routine must not write hold guard values.
@@ -31,10 +32,10 @@ struct Arrays {
     explicit Arrays(std::int32_t order)
         : n(order),
           nm(order + 1),
-          ar(static_cast<std::size_t>(nm) * n, kGuard),
-          ai(static_cast<std::size_t>(nm) * n, kGuard),
+          ar(static_cast<std::size_t>(nm) * n, finiteGuard),
+          ai(static_cast<std::size_t>(nm) * n, finiteGuard),
           tau(2 * static_cast<std::size_t>(n), 0.0),
-          zr(static_cast<std::size_t>(nm) * n, kGuard),
+          zr(static_cast<std::size_t>(nm) * n, finiteGuard),
           zi(static_cast<std::size_t>(nm) * n, kNaN) {}
     double& at(std::vector<double>& a, std::int32_t i, std::int32_t j) {
         return a[static_cast<std::size_t>(j - 1) * nm + (i - 1)];
@@ -67,7 +68,7 @@ TEST(Htribk, OrderOneIsOnlyThePhase) {
     a.run(1);
     EXPECT_EQ(a.zr[0], 2.0 * 0.6);
     EXPECT_EQ(a.zi[0], -(2.0 * 0.8));
-    EXPECT_TRUE(sameBits(a.zr[1], kGuard));
+    EXPECT_TRUE(sameBits(a.zr[1], finiteGuard));
     EXPECT_TRUE(std::isnan(a.zi[1]));
 }
 
@@ -89,7 +90,7 @@ TEST(Htribk, ZeroNormaliserSkipsTheReflection) {
             EXPECT_TRUE(sameBits(a.at(a.zr, k, j), x * a.tau[2 * (k - 1)]));
             EXPECT_TRUE(sameBits(a.at(a.zi, k, j), -(x * a.tau[2 * (k - 1) + 1])));
         }
-        EXPECT_TRUE(sameBits(a.at(a.zr, 3, j), kGuard));
+        EXPECT_TRUE(sameBits(a.at(a.zr, 3, j), finiteGuard));
         EXPECT_TRUE(std::isnan(a.at(a.zi, 3, j)));
     }
 }
@@ -156,7 +157,7 @@ TEST(Htribk, MatchesTheProductOfReflectionsAndPhases) {
         EXPECT_TRUE(std::isnan(a.at(a.zi, k, n)));
     }
     for (std::int32_t j = 1; j <= m; ++j) {
-        EXPECT_TRUE(sameBits(a.at(a.zr, n + 1, j), kGuard));
+        EXPECT_TRUE(sameBits(a.at(a.zr, n + 1, j), finiteGuard));
         EXPECT_TRUE(std::isnan(a.at(a.zi, n + 1, j)));
     }
 }

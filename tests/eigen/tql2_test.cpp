@@ -11,18 +11,19 @@
 #include <random>
 #include <vector>
 
+#include "support/same_bits.h"
+
 namespace vandrolik {
 namespace {
 
 // Rows below n in z must come back bit for bit as they went in.
-constexpr double kGuard = -123.25;
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using test::finiteGuard;
+using test::sameBits;
 
 // z of row dimension nm with the identity of order n in its leading part and
 // the guard everywhere else, over the given number of columns.
 std::vector<double> guardedIdentity(std::int32_t nm, std::int32_t n, std::int32_t columns) {
-    std::vector<double> z(static_cast<std::size_t>(nm) * columns, kGuard);
+    std::vector<double> z(static_cast<std::size_t>(nm) * columns, finiteGuard);
     for (std::int32_t j = 0; j < n; ++j) {
         for (std::int32_t k = 0; k < n; ++k) z[j * nm + k] = 0.0;
         z[j * nm + j] = 1.0;
@@ -89,7 +90,7 @@ TEST(Tql2, SmallCases) {
         const std::int32_t n = c.n;
         const std::int32_t nm = n + 1;
         std::vector<double> d = c.d, e = c.e;
-        std::vector<double> z(static_cast<std::size_t>(nm) * n, kGuard);
+        std::vector<double> z(static_cast<std::size_t>(nm) * n, finiteGuard);
         for (std::int32_t j = 0; j < n; ++j)
             for (std::int32_t k = 0; k < n; ++k) z[j * nm + k] = c.z[j * n + k];
         std::int32_t ierr = 77;
@@ -113,7 +114,7 @@ TEST(Tql2, SmallCases) {
                 else
                     EXPECT_NEAR(got, want, c.tol) << "z(" << k + 1 << ", " << j + 1 << ")";
             }
-            EXPECT_TRUE(sameBits(z[j * nm + n], kGuard)) << "row n + 1 of column " << j + 1;
+            EXPECT_TRUE(sameBits(z[j * nm + n], finiteGuard)) << "row n + 1 of column " << j + 1;
         }
         if (c.eUntouched) {
             for (std::int32_t i = 0; i < n; ++i) EXPECT_TRUE(sameBits(e[i], c.e[i]));
@@ -159,7 +160,7 @@ TEST(Tql2, RandomTridiagonalGivesOrthonormalEigenvectors) {
                 for (std::int32_t k = 0; k < n; ++k) dot += z[i * nm + k] * zj[k];
                 orth = std::max(orth, std::abs(dot - (i == j ? 1.0 : 0.0)));
             }
-            for (std::int32_t k = n; k < nm; ++k) EXPECT_TRUE(sameBits(zj[k], kGuard));
+            for (std::int32_t k = n; k < nm; ++k) EXPECT_TRUE(sameBits(zj[k], finiteGuard));
         }
         worstResidual = std::max(worstResidual, residual / wmax);
         worstOrth = std::max(worstOrth, orth);
@@ -206,7 +207,7 @@ TEST(Tql2, NonFiniteDataStayInsideTheArrays) {
         for (std::int32_t j = 0; j < n + 2; ++j) {
             for (std::int32_t k = 0; k < nm; ++k) {
                 if (j >= n || k >= n) {
-                    EXPECT_TRUE(sameBits(z[j * nm + k], kGuard));
+                    EXPECT_TRUE(sameBits(z[j * nm + k], finiteGuard));
                 }
             }
         }

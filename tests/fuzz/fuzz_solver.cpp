@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "eigen/ch.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ double sentinel(int run, int array, std::size_t index) {
     return -3.25e250 - 1e247 * array - 1e240 * static_cast<double>(index);
 }
 
-bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+using vandrolik::test::sameBits;
 
 struct Guarded {
     std::vector<double> mem;

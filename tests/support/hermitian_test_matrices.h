@@ -17,6 +17,8 @@
 #include <random>
 #include <vector>
 
+#include "support/same_bits.h"
+
 namespace vandrolik::test {
 
 // A quiet NaN with a recognisable payload.
@@ -27,14 +29,6 @@ inline bool isGuard(double x) { return std::bit_cast<std::uint64_t>(x) == guardB
 
 inline std::vector<double> guardedArray(std::size_t size) {
     return std::vector<double>(size, guard);
-}
-
-// True when the two arrays agree bit for bit (NaNs and signed zeros included).
-inline bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (std::bit_cast<std::uint64_t>(a[k]) != std::bit_cast<std::uint64_t>(b[k])) return false;
-    return true;
 }
 
 // True when positions first..end of v hold the guard (0-based positions).
