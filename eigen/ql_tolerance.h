@@ -12,7 +12,7 @@
 
 namespace vandrolik {
 
-inline constexpr double eps = std::bit_cast<double>(0x3C7FFFFFFFFFFFFCull);
+inline constexpr double eps = std::bit_cast<double>(0x3C7FFFFFFFFFFFFCULL);
 
 static_assert(eps == 0x1p-55 - 0x1p-106);
 

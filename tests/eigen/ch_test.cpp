@@ -129,7 +129,7 @@ struct OrderCheck {
             for (double& x : v) x = random.uniform();
             return v;
         };
-        const std::size_t square = nm * (nm + 1);
+        const std::size_t square = static_cast<std::size_t>(nm) * (nm + 1);
         ar = fill(square), ai = fill(square), zr = fill(square), zi = fill(square);
         w = fill(nm + 1), worke = fill(nm + 1), worke2 = fill(nm + 1), worktau = fill(2 * nm + 2);
     }
@@ -242,7 +242,7 @@ TEST(ChRandomHermitian, EigenvaluesAgreeWithTheReferenceAndOnlyTheContractIsWrit
 
             // The reduction on its own, for what the eigenvalue path must keep.
             TestHermitian reduced = call.a;
-            std::vector<double> d(n), e(n), e2(n), tau(2 * n);
+            std::vector<double> d(n), e(n), e2(n), tau(2 * static_cast<std::size_t>(n));
             htridi(nm, n, reduced.ar.data(), reduced.ai.data(), d.data(), e.data(), e2.data(),
                    tau.data());
 
@@ -291,7 +291,7 @@ TEST(ChVectorBranch, AnyNonZeroMatzStartsTheVectorsFromTheIdentity) {
                 cd sum = 0.0;
                 for (std::int32_t k = 1; k <= 7; ++k) {
                     const std::size_t at = matrix.at(k, j);
-                    sum += a[static_cast<std::size_t>((k - 1) * 7 + (i - 1))]
+                    sum += a[static_cast<std::size_t>(k - 1) * 7 + (i - 1)]
                            * cd(call.zr[at], call.zi[at]);
                 }
                 const std::size_t at = matrix.at(i, j);

@@ -42,8 +42,7 @@ Quality measure(const TestHermitian& a, const ChCall& call) {
         for (std::int32_t r = 1; r <= n; ++r) {
             cd az = 0.0;
             for (std::int32_t k = 1; k <= n; ++k)
-                az +=
-                    dense[static_cast<std::size_t>((k - 1) * n + (r - 1))] * component(call, k, j);
+                az += dense[static_cast<std::size_t>(k - 1) * n + (r - 1)] * component(call, k, j);
             q.residual = std::max(q.residual, std::abs(az - call.wAt(j) * component(call, r, j)));
         }
         for (std::int32_t i = 1; i <= j; ++i) {

@@ -37,7 +37,7 @@ struct Arrays {
           tau(2 * static_cast<std::size_t>(n), 0.0),
           zr(static_cast<std::size_t>(nm) * n, finiteGuard),
           zi(static_cast<std::size_t>(nm) * n, kNaN) {}
-    double& at(std::vector<double>& a, std::int32_t i, std::int32_t j) {
+    double& at(std::vector<double>& a, std::int32_t i, std::int32_t j) const {
         return a[static_cast<std::size_t>(j - 1) * nm + (i - 1)];
     }
     void run(std::int32_t m) {
@@ -49,7 +49,7 @@ TEST(Htribk, NoColumnWritesNothing) {
     Arrays a(3);
     for (std::int32_t i = 1; i <= 3; ++i) {
         a.at(a.ai, i, i) = 1.0;
-        a.tau[2 * (i - 1)] = 1.0;
+        a.tau[2 * static_cast<std::size_t>(i - 1)] = 1.0;
     }
     const std::vector<double> zr = a.zr;
     a.run(0);
@@ -87,8 +87,9 @@ TEST(Htribk, ZeroNormaliserSkipsTheReflection) {
     for (std::int32_t j = 1; j <= 2; ++j) {
         for (std::int32_t k = 1; k <= 2; ++k) {
             const double x = z[j - 1][k - 1];
-            EXPECT_TRUE(sameBits(a.at(a.zr, k, j), x * a.tau[2 * (k - 1)]));
-            EXPECT_TRUE(sameBits(a.at(a.zi, k, j), -(x * a.tau[2 * (k - 1) + 1])));
+            EXPECT_TRUE(sameBits(a.at(a.zr, k, j), x * a.tau[2 * static_cast<std::size_t>(k - 1)]));
+            EXPECT_TRUE(
+                sameBits(a.at(a.zi, k, j), -(x * a.tau[2 * static_cast<std::size_t>(k - 1) + 1])));
         }
         EXPECT_TRUE(sameBits(a.at(a.zr, 3, j), finiteGuard));
         EXPECT_TRUE(std::isnan(a.at(a.zi, 3, j)));
@@ -107,8 +108,8 @@ TEST(Htribk, MatchesTheProductOfReflectionsAndPhases) {
     Arrays a(n);
     for (std::int32_t k = 1; k <= n; ++k) {
         const double angle = 3.0 * uni(gen);
-        a.tau[2 * (k - 1)] = std::cos(angle);
-        a.tau[2 * (k - 1) + 1] = std::sin(angle);
+        a.tau[2 * static_cast<std::size_t>(k - 1)] = std::cos(angle);
+        a.tau[2 * static_cast<std::size_t>(k - 1) + 1] = std::sin(angle);
     }
     for (std::int32_t i = 1; i <= n; ++i) {
         double sq = 0.0;
@@ -124,7 +125,8 @@ TEST(Htribk, MatchesTheProductOfReflectionsAndPhases) {
     for (std::int32_t j = 1; j <= n; ++j) {
         for (std::int32_t k = 1; k <= n; ++k) {
             a.at(a.zr, k, j) = uni(gen);
-            const Complex phase(a.tau[2 * (k - 1)], a.tau[2 * (k - 1) + 1]);
+            const Complex phase(a.tau[2 * static_cast<std::size_t>(k - 1)],
+                                a.tau[2 * static_cast<std::size_t>(k - 1) + 1]);
             want[j - 1][k - 1] = std::conj(phase) * a.at(a.zr, k, j);
         }
     }

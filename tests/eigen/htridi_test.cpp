@@ -39,10 +39,12 @@ struct Reduction {
         return {tau[2 * static_cast<std::size_t>(j - 1)],
                 tau[2 * static_cast<std::size_t>(j - 1) + 1]};
     }
-    double at(const std::vector<double>& v, std::int32_t i) const {
-        return v[static_cast<std::size_t>(i - 1)];
-    }
 };
+
+// Element i (1-based) of a vector.
+double at(const std::vector<double>& v, std::int32_t i) {
+    return v[static_cast<std::size_t>(i - 1)];
+}
 
 TEST(ComplexModulus, AgreesWithTheCorrectlyScaledModulusDownToSubnormals) {
     struct Case {
@@ -87,12 +89,12 @@ TEST(HtridiOrderTwo, LeavesTheClosedFormReflectionAndPhases) {
         const Reduction r(hermitianFromRows(3, 2, {k.a, k.b, k.c}));
         const double mb = std::abs(k.b);
         const double tol = 4e-16;
-        EXPECT_EQ(r.at(r.d, 1), k.a);
-        EXPECT_EQ(r.at(r.d, 2), k.c);
-        EXPECT_EQ(r.at(r.e, 1), 0.0);
-        EXPECT_EQ(r.at(r.e2, 1), 0.0);
-        EXPECT_NEAR(r.at(r.e, 2), mb, tol * mb);
-        EXPECT_NEAR(r.at(r.e2, 2), mb * mb, tol * mb * mb);
+        EXPECT_EQ(at(r.d, 1), k.a);
+        EXPECT_EQ(at(r.d, 2), k.c);
+        EXPECT_EQ(at(r.e, 1), 0.0);
+        EXPECT_EQ(at(r.e2, 1), 0.0);
+        EXPECT_NEAR(at(r.e, 2), mb, tol * mb);
+        EXPECT_NEAR(at(r.e2, 2), mb * mb, tol * mb * mb);
         EXPECT_NEAR(r.a.re(2, 1), 2.0 * k.b.real(), tol * mb);
         EXPECT_NEAR(r.a.im(2, 1), 2.0 * k.b.imag(), tol * mb);
         EXPECT_NEAR(r.a.im(2, 2), std::sqrt(2.0) * mb, tol * mb);
@@ -111,9 +113,9 @@ TEST(HtridiDiagonal, NeedsNoReflectionAndLeavesTheRowsAsSupplied) {
     const Reduction r(hermitianFromRows(7, 5, {3, 0, -1, 0, 0, 2, 0, 0, 0, -1, 0, 0, 0, 0, 0}));
     for (std::int32_t i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(r.at(r.d, i), r.supplied.re(i, i));
-        EXPECT_EQ(r.at(r.e, i), 0.0);
-        EXPECT_EQ(r.at(r.e2, i), 0.0);
+        EXPECT_EQ(at(r.d, i), r.supplied.re(i, i));
+        EXPECT_EQ(at(r.e, i), 0.0);
+        EXPECT_EQ(at(r.e2, i), 0.0);
         EXPECT_EQ(r.factor(i), cd(1.0, 0.0));
         EXPECT_EQ(r.a.im(i, i), 0.0);
     }
@@ -142,8 +144,8 @@ Dense rebuild(const Reduction& r) {
     Dense m(un * un);
     for (std::int32_t i = 1; i <= n; ++i) {
         const std::size_t ii = static_cast<std::size_t>(i - 1);
-        m[ii * un + ii] = r.at(r.d, i);
-        if (i > 1) m[(ii - 1) * un + ii] = m[ii * un + ii - 1] = r.at(r.e, i);
+        m[ii * un + ii] = at(r.d, i);
+        if (i > 1) m[(ii - 1) * un + ii] = m[ii * un + ii - 1] = at(r.e, i);
     }
     for (std::size_t j = 0; j < un; ++j)
         for (std::size_t i = 0; i < un; ++i)
@@ -213,7 +215,7 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
         double lengthError = 0.0, phaseError = 0.0, squareError = 0.0;
         for (std::int32_t i = 1; i <= 16; ++i) {
             phaseError = std::max(phaseError, std::abs(std::abs(r.factor(i)) - 1.0));
-            EXPECT_GE(r.at(r.e, i), 0.0);
+            EXPECT_GE(at(r.e, i), 0.0);
             EXPECT_EQ(r.a.re(i, i), r.supplied.re(i, i));
             if (i == 1) continue;
             double length = 0.0;
@@ -223,12 +225,12 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
             if (root == 0.0) {
                 // A pass without reflection: the row was zero and stays so.
                 EXPECT_EQ(length, 0.0);
-                EXPECT_EQ(r.at(r.e, i), 0.0);
-                EXPECT_EQ(r.at(r.e2, i), 0.0);
+                EXPECT_EQ(at(r.e, i), 0.0);
+                EXPECT_EQ(at(r.e2, i), 0.0);
                 continue;
             }
-            const double ei = r.at(r.e, i);
-            squareError = std::max(squareError, std::abs(r.at(r.e2, i) - ei * ei) / (ei * ei));
+            const double ei = at(r.e, i);
+            squareError = std::max(squareError, std::abs(at(r.e2, i) - ei * ei) / (ei * ei));
             lengthError =
                 std::max(lengthError, std::abs(root * root - 0.5 * length) / (root * root));
         }
@@ -242,8 +244,8 @@ TEST(HtridiContract, RebuildsTheMatrixFromReflectionsPhasesAndTridiagonal) {
         EXPECT_LE(lengthError, 1e-14);
         EXPECT_LE(phaseError, 16 * 0x1p-52);
         EXPECT_LE(squareError, 1e-15);
-        EXPECT_EQ(r.at(r.e, 1), 0.0);
-        EXPECT_EQ(r.at(r.e2, 1), 0.0);
+        EXPECT_EQ(at(r.e, 1), 0.0);
+        EXPECT_EQ(at(r.e2, 1), 0.0);
         EXPECT_EQ(r.a.im(1, 1), 0.0);
         if (c.passWithoutReflection != 0) {
             EXPECT_EQ(r.a.im(c.passWithoutReflection, c.passWithoutReflection), 0.0);

@@ -147,7 +147,7 @@ TEST(Tql2, RandomTridiagonalGivesOrthonormalEigenvectors) {
         for (double v : d) wmax = std::max(wmax, std::abs(v));
         double residual = 0.0, orth = 0.0;
         for (std::int32_t j = 0; j < n; ++j) {
-            const double* zj = &z[j * nm];
+            const double* zj = &z[static_cast<std::size_t>(j) * nm];
             for (std::int32_t k = 0; k < n; ++k) {
                 // (T z)_k with T(k, k) = d0(k) and T(k, k - 1) = e0(k).
                 double tz = d0[k] * zj[k];

@@ -20,7 +20,7 @@ namespace vandrolik::test {
 namespace {
 
 TEST(QlTolerance, IsTheFixedConstantNotTheMachineEpsilon) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(eps), 0x3C7FFFFFFFFFFFFCull);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(eps), 0x3C7FFFFFFFFFFFFCULL);
     EXPECT_EQ(eps, 0x1p-55 - 0x1p-106);
 }
 

@@ -1,5 +1,6 @@
 #include "answers/read_answer.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -296,24 +297,20 @@ constexpr std::string_view messages[] = {
 bool isKnownFailure(std::string_view failure, std::size_t count) {
     const std::size_t at = failure.find_first_of("0123456789");
     if (at == std::string_view::npos) {
-        for (std::string_view m : messages) {
-            if (failure == m && m.find("%d") == std::string_view::npos) return true;
-        }
-        return false;
+        return std::ranges::any_of(messages, [&](std::string_view m) {
+            return failure == m && m.find("%d") == std::string_view::npos;
+        });
     }
     std::size_t end = at;
     unsigned long item = 0;
-    while (end < failure.size() && std::isdigit(static_cast<unsigned char>(failure[end]))) {
+    while (end < failure.size() && std::isdigit(static_cast<unsigned char>(failure[end])) != 0) {
         item = item * 10 + static_cast<unsigned long>(failure[end++] - '0');
     }
     if (item < 1 || item > count) return false;
     std::string pattern(failure.substr(0, at));
     pattern += "%d";
     pattern += failure.substr(end);
-    for (std::string_view m : messages) {
-        if (pattern == m) return true;
-    }
-    return false;
+    return std::ranges::any_of(messages, [&](std::string_view m) { return pattern == m; });
 }
 
 // Random byte strings, drawn mostly from the characters that matter to the
