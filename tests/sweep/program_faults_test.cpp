@@ -66,8 +66,8 @@ struct TableFault {
     rlim_t fileSizeLimit;
     std::string err;
     // For each table: whether it must equal the sound run's table, or else
-    // hold a prefix of it that ends at a record boundary (when
-    // wholeRecords) or at the size limit.
+    // hold a prefix of it that ends at a record boundary ("records"), the
+    // last one below the size limit ("limit").
     std::vector<std::pair<const char*, const char*>> expectations;
 };
 
@@ -110,10 +110,10 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
         } else {
             // A prefix of the sound table: up to the size limit, or whole records.
             EXPECT_TRUE(isPrefix(kept, full));
+            const std::size_t record = std::string(table) == "fort.30" ? 57 : 29;
             if (want == "limit") {
-                EXPECT_EQ(kept.size(), c.fileSizeLimit);
+                EXPECT_EQ(kept.size(), c.fileSizeLimit / record * record);
             } else {
-                const std::size_t record = std::string(table) == "fort.30" ? 57 : 29;
                 EXPECT_EQ(kept.size() % record, 0u);
                 EXPECT_GT(kept.size(), 0u);
             }
@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                    failureReport(270, "No space left on device"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
         // The size limit stops the vectors first; the kernel writes up to
-        // the limit, then refuses the rest.
+        // the limit, then refuses the rest, and the part of a record that
+        // fitted is cut off again.
         TableFault{"FileSizeLimit",
                    [](auto&) {},
                    100000,
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"fort.10", "untouched"}, {"fort.20", "missing"}, {"fort.30", "missing"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryByteUpToIt) {
+TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     const std::string answers = "1\n0 0.999 0.001\n0\n0.1 0.2\n0\n";
     ScratchDirectory sound, dir;
     ASSERT_EQ(runProgram(sound, answers).status, 0);
@@ -169,7 +170,7 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryByteUpToIt) {
     EXPECT_EQ(run.err, failureReport(265, "File too large"));
     const std::string levels = readFile(dir / "fort.10");
     EXPECT_TRUE(isPrefix(levels, readFile(sound / "fort.10")));
-    EXPECT_EQ(levels.size(), 100000u);
+    EXPECT_EQ(levels.size(), 100000u / 29 * 29);
     // The gaps of every point whose levels reached the file are kept.
     const std::string gaps = readFile(dir / "fort.20");
     EXPECT_TRUE(isPrefix(gaps, readFile(sound / "fort.20")));

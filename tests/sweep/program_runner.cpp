@@ -14,13 +14,14 @@ namespace vandrolik::test {
 
 namespace {
 
-// In a child about to start the program: files may grow to `size` bytes, and a
-// write beyond that fails with EFBIG instead of ending the process.
+// In a child about to start the program: files may grow to `size` bytes.  The
+// signal of a write beyond that keeps its default action, which ends the
+// process unless the program itself ignores it.
 void limitFileSize(rlim_t size) {
+    std::signal(SIGXFSZ, SIG_DFL);
     if (size == RLIM_INFINITY) return;
     const rlimit limit{size, size};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ private:
 struct RunOptions {
     std::string input;                     // bytes on standard input
     bool stdoutClosedPipe = false;         // standard output a pipe nobody reads
-    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ at its default
 };
 
 struct RunResult {
@@ -65,7 +65,7 @@ namespace vandrolik::test {
 // writes to while the program runs.
 struct TerminalOptions {
     bool stderrOnTerminal = true;          // otherwise the file .stderr in the directory
-    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ at its default
 };
 
 class TerminalRun {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -377,9 +378,24 @@ TEST(Progress, ShownAtATerminalDuringALongSweepAndErasedAtItsEnd) {
     const std::string& screen = run.screen();
     ASSERT_EQ(screen.rfind(prompts(), 0), 0u);
     const std::string progress = screen.substr(prompts().size());
-    EXPECT_NE(progress.find(" points done, D1 = "), std::string::npos) << progress;
-    EXPECT_NE(progress.find(" s left"), std::string::npos) << progress;
-    EXPECT_TRUE(progress.ends_with(eraseLine)) << progress;
+    // Every update: points done of all, the percentage, D1, and, once the
+    // rate is known, the rate and the time left.
+    const std::regex update(
+        R"(\r\x1b\[K(\d+) of 50001 points done \((\d+) %\), D1 = [0-9.e+-]+ cm-1)"
+        R"((, \d+ points/s(, \d+ s left)?)?)");
+    std::vector<std::string> updates;
+    for (std::sregex_iterator u(progress.begin(), progress.end(), update), end; u != end; ++u) {
+        const std::smatch& m = *u;
+        EXPECT_EQ(std::stoll(m[2]), std::stoll(m[1]) * 100 / 50001) << m[0];
+        updates.push_back(m[0]);
+    }
+    ASSERT_GE(updates.size(), 2u) << progress;
+    // The stopped time does not count: after the stop the rate is measured
+    // afresh before it is shown, and then it comes with the time left.
+    EXPECT_NE(updates.front().find(" s left"), std::string::npos) << progress;
+    const std::string last = "\r\033[K50001 of 50001 points done (100 %), D1 = 5 cm-1, ";
+    EXPECT_EQ(updates.back().rfind(last, 0), 0u) << progress;
+    EXPECT_TRUE(progress.ends_with(updates.back() + std::string(eraseLine))) << progress;
     EXPECT_EQ(readFile(dir / "fort.20").size(), 50001u * 29);
 }
 
