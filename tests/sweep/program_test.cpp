@@ -355,9 +355,10 @@ namespace {
 // A sweep of 50001 points that is held stopped for 2.5 s soon after it has
 // begun, so it runs for longer than the two quiet seconds however fast the
 // machine is.
-void runLongSweep(const ScratchDirectory& dir, TerminalRun& run) {
+void runLongSweep(const ScratchDirectory& dir, TerminalRun& run,
+                  std::string_view answers = "1\n0 5 0.0001\n0\n0.1 0.2\n0\n") {
     ASSERT_TRUE(run.waitFor(promptLines[0], 10));
-    run.type("1\n0 5 0.0001\n0\n0.1 0.2\n0\n");
+    run.type(answers);
     const auto started = std::chrono::steady_clock::now();
     while (!fs::exists(dir / "fort.10") || fs::file_size(dir / "fort.10") == 0) {
         ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
@@ -407,6 +408,18 @@ TEST(Progress, ErasedBeforeAFailureReport) {
     const std::string expectedEnd = std::string(eraseLine) + failureReport(265, "File too large");
     EXPECT_NE(run.screen().find(" points done"), std::string::npos) << run.screen();
     EXPECT_TRUE(run.screen().ends_with(expectedEnd)) << run.screen();
+}
+
+TEST(Progress, ErasedWhenASignalStopsTheSweep) {
+    ScratchDirectory dir;
+    TerminalRun run(dir);
+    // 500001 points: the line is shown long before the end.
+    runLongSweep(dir, run, "1\n0 5 0.00001\n0\n0.1 0.2\n0\n");
+    ASSERT_TRUE(run.waitFor(" points done", 30)) << run.screen();
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 128 + SIGINT);
+    EXPECT_TRUE(run.screen().ends_with(eraseLine)) << run.screen();
+    EXPECT_EQ(run.screen().find("500001 of 500001"), std::string::npos) << run.screen();
 }
 
 TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
