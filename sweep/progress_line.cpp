@@ -57,7 +57,9 @@ void ProgressLine::check(std::int32_t pointIndex, double D1) {
 void ProgressLine::show(std::int32_t pointsDone, double D1, Clock::time_point now) {
     lastShown_ = now;
     shown_ = true;
-    char line[200];
+    // Long enough for every field at its widest.
+    constexpr std::size_t capacity = 200;
+    char line[capacity];
     const long long percent = 100LL * pointsDone / (totalPoints_ > 0 ? totalPoints_ : 1);
     int n =
         std::snprintf(line, sizeof line, "%.*s%d of %d points done (%lld %%), D1 = %.6g cm-1",
@@ -65,7 +67,7 @@ void ProgressLine::show(std::int32_t pointsDone, double D1, Clock::time_point no
                       static_cast<int>(pointsDone), static_cast<int>(totalPoints_), percent, D1);
     const double seconds = std::chrono::duration<double>(now - windowStart_).count();
     const std::int32_t windowPoints = pointsDone - windowPoints_;
-    const auto room = [&n, &line] { return sizeof line - static_cast<std::size_t>(n); };
+    const auto room = [&n] { return capacity - static_cast<std::size_t>(n); };
     if (n > 0 && seconds > 0 && windowPoints > 0) {
         const double rate = windowPoints / seconds;
         int more = std::snprintf(line + n, room(), ", %.0f points/s", rate);
