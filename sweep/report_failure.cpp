@@ -1,7 +1,6 @@
 #include "sweep/report_failure.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "tables/buffered_file.h"
@@ -22,7 +21,7 @@ void reportFailure(RunOutputs& outputs, int statement, std::string_view message)
 }
 
 void reportSystemFailure(RunOutputs& outputs, int statement, int error) {
-    reportFailure(outputs, statement, std::strerror(error));
+    reportFailure(outputs, statement, outputErrorText(error));
 }
 
 }  // namespace vandrolik

@@ -12,7 +12,8 @@ namespace vandrolik {
 // process exits with status 2.
 [[noreturn]] void reportFailure(RunOutputs& outputs, int statement, std::string_view message);
 
-// The same, with the platform's text for a system error.
+// The same, with the text of an error returned by an output (an errno value
+// or tableLockedByAnotherRun).
 [[noreturn]] void reportSystemFailure(RunOutputs& outputs, int statement, int error);
 
 }  // namespace vandrolik

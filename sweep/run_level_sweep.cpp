@@ -1,10 +1,14 @@
 #include "sweep/run_level_sweep.h"
 
+#include <cerrno>
 #include <csignal>
-#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "answers/byte_source.h"
 #include "sweep/ask_questions.h"
+#include "sweep/interruption.h"
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_levels.h"
@@ -12,19 +16,52 @@
 
 namespace vandrolik {
 
+namespace {
+
+// A standard descriptor that was closed when the program started would be
+// handed to the first table opened, which would then receive the prompts or
+// the failure report.  Each is given "/dev/null" open in the direction in
+// which the program does not use it, so that using it still fails as a
+// closed descriptor does (EBADF), and is reported as such.
+void occupyClosedStandardDescriptors() {
+    constexpr struct {
+        int fd;
+        int flags;
+    } standard[] = {{STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}, {STDERR_FILENO, O_RDONLY}};
+    for (const auto& s : standard) {
+        if (::fcntl(s.fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open() returns the lowest free descriptor, and every one below s.fd
+        // is taken by now.
+        const int fd = ::open("/dev/null", s.flags);
+        if (fd >= 0 && fd != s.fd) {
+            ::dup2(fd, s.fd);
+            ::close(fd);
+        }
+    }
+}
+
+}  // namespace
+
 int runLevelSweep() {
-    // A reader that has gone away is a write failure to report, not a signal
-    // that ends the run before the tables are written out.
+    occupyClosedStandardDescriptors();
+    // A reader that has gone away, and a file grown to the size limit, are
+    // write failures to report, not signals that end the run before the
+    // tables are written out.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 
     RunOutputs outputs;
     FileByteSource in(STDIN_FILENO);
     SweepSettings settings;
     askQuestions(outputs, in, settings);
+    catchInterruptions();
     sweepLevels(outputs, settings);
-    if (const auto failure = closeOutputs(outputs)) {
-        reportSystemFailure(outputs, failure->statement, failure->error);
-    }
+    const auto failure = closeOutputs(outputs);
+    // Interrupted: the tables now end at the same whole point.  A write that
+    // failed on the way (a terminal hung up) is not reported; the signal
+    // alone tells how the run ended.
+    if (const int signal = interruptingSignal()) endBySignal(signal);
+    if (failure) reportSystemFailure(outputs, failure->statement, failure->error);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "eigen/ch.h"
 #include "hamiltonian/pairham.h"
+#include "sweep/interruption.h"
 #include "sweep/report_failure.h"
 #include "sweep/sweep_points.h"
 #include "tables/write_table_record.h"
@@ -52,7 +53,7 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1, const SweepArra
 
 void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
     SweepArrays a;  // one set for the whole sweep
-    outputs.progress.start(sweepPoints(settings));
+    outputs.progress.start(settings);
     for (std::int32_t pointIndex = 1;; ++pointIndex) {
         const double D1 = sweepPointD1(settings, pointIndex);
         const double D2 = D1;
@@ -70,13 +71,15 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
         }
         check(outputs, outputs.gaps, writeTableRecord(outputs.gaps, d1, a.w[2] - a.w[0]));
         if (settings.matz != 0) writeVectorRecords(outputs, d1, a);
+        // A stop signal ends the sweep here, with the point complete in every table.
+        if (interruptingSignal() != 0) break;
 
         // The sweep was accepted only if point maxSweepPoints + 1 lies above
         // D1max, so the counter never needs to pass maxSweepPoints.
         if (pointIndex == maxSweepPoints) break;
         outputs.progress.atPoint(pointIndex, D1);
     }
-    outputs.progress.erase();
+    outputs.progress.end();
 }
 
 }  // namespace vandrolik

@@ -28,9 +28,22 @@ inline bool sweepEnds(const SweepSettings& s) {
     return s.D1min + static_cast<double>(maxSweepPoints) * s.step > s.D1max;
 }
 
-// About how many points the sweep has, for telling how long it will take.
-inline double sweepPoints(const SweepSettings& s) {
-    return s.D1min > s.D1max ? 0 : (s.D1max - s.D1min) / s.step + 1;
+// The number of points the sweep writes: the last pointIndex whose D1 does
+// not exceed D1max, 0 when D1min does.  With a positive step D1 never falls
+// as the counter rises (each rounded product and sum is monotonic), so the
+// last such point is found by bisection, never from (D1max - D1min) / step,
+// which overflows for wide ranges and rounds differently from the sweep.
+// The sweep must end (sweepEnds).
+inline std::int32_t sweepPointCount(const SweepSettings& s) {
+    const auto inSweep = [&s](std::int32_t k) { return sweepPointD1(s, k) <= s.D1max; };
+    if (!inSweep(1)) return 0;
+    if (inSweep(maxSweepPoints)) return maxSweepPoints;
+    std::int32_t low = 1, high = maxSweepPoints;  // point low in the sweep, point high not
+    while (high - low > 1) {
+        const std::int32_t middle = low + (high - low) / 2;
+        (inSweep(middle) ? low : high) = middle;
+    }
+    return low;
 }
 
 }  // namespace vandrolik

@@ -28,6 +28,7 @@ int FileByteSource::refill() {
             return static_cast<unsigned char>(block_[position_++]);
         }
         if (got < 0 && errno == EINTR) continue;
+        error_ = got < 0 ? errno : 0;
         return endOfInput;
     }
 }

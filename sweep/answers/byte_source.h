@@ -16,6 +16,9 @@ public:
     // read are given back, so that whatever reads next starts right after
     // the answer.
     virtual void endAnswer() {}
+    // The errno of the read that failed, when the source ended with an error
+    // rather than at the end of its input; 0 otherwise.
+    virtual int readError() const { return 0; }
 };
 
 // Bytes held in memory, for tests; consumed() tells how far reading went.
@@ -40,7 +43,7 @@ private:
 // each answer the file offset is moved back over the bytes not yet read, so
 // the descriptor ends up where byte-by-byte reading would have left it, at
 // a fraction of the cost for long answers.  A read interrupted by a signal is
-// repeated; an error counts as the end of input.
+// repeated; any other error ends the input, and readError() tells which.
 class FileByteSource final : public ByteSource {
 public:
     explicit FileByteSource(int fd);
@@ -49,6 +52,7 @@ public:
         return refill();
     }
     void endAnswer() override;
+    int readError() const override { return error_; }
 
 private:
     static constexpr std::size_t blockSize = 65536;
@@ -57,6 +61,7 @@ private:
     int fd_;
     std::size_t blockLength_;  // 1 for pipes and terminals
     std::size_t position_ = 0, filled_ = 0;
+    int error_ = 0;
     char block_[blockSize];
 };
 

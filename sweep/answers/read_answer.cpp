@@ -1,6 +1,8 @@
 #include "answers/read_answer.h"
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +17,7 @@ namespace vandrolik {
 namespace {
 
 const char* const endOfFile = "End of file";
+const char* const outOfMemory = "Out of memory";
 
 // msg contains one %d, replaced by the item number.
 std::string withItemNumber(std::string_view msg, int item) {
@@ -223,18 +226,32 @@ AnswerOutcome AnswerReader<T>::read(std::span<T> targets) {
     return result(endAnswer());
 }
 
-}  // namespace
-
-AnswerOutcome readAnswer(ByteSource& in, std::span<double> targets) {
-    AnswerOutcome outcome = AnswerReader<double>(in).read(targets);
+// Reads one answer, then gives back to the source what it took beyond it.
+// The reader sees a failed read as the end of the input; the answer then
+// fails with the system's text for the error instead of "End of file".  An
+// item too long for the memory there is fails the answer too.
+template <typename T>
+AnswerOutcome readWholeAnswer(ByteSource& in, std::span<T> targets) {
+    AnswerOutcome outcome;
+    try {
+        outcome = AnswerReader<T>(in).read(targets);
+    } catch (const std::bad_alloc&) {
+        // The item's text has been released on the way here.
+        outcome.failure = outOfMemory;
+    }
+    if (!outcome.ok() && in.readError() != 0) outcome.failure = std::strerror(in.readError());
     in.endAnswer();
     return outcome;
 }
 
+}  // namespace
+
+AnswerOutcome readAnswer(ByteSource& in, std::span<double> targets) {
+    return readWholeAnswer(in, targets);
+}
+
 AnswerOutcome readAnswer(ByteSource& in, std::span<std::int32_t> targets) {
-    AnswerOutcome outcome = AnswerReader<std::int32_t>(in).read(targets);
-    in.endAnswer();
-    return outcome;
+    return readWholeAnswer(in, targets);
 }
 
 }  // namespace vandrolik

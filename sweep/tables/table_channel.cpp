@@ -1,12 +1,38 @@
 #include "tables/table_channel.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace vandrolik {
+
+namespace {
+
+// Takes a write lock on the whole of a regular file.  Returns 0 when the lock
+// is held or the file system does not lock (the run then goes on without
+// one), tableLockedByAnotherRun when another process holds a lock on it.
+int lockWholeFile(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;  // to the end of the file, however far it grows
+    while (::fcntl(fd, F_SETLK, &whole) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EACCES || errno == EAGAIN ? tableLockedByAnotherRun : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string_view outputErrorText(int error) {
+    if (error == tableLockedByAnotherRun) return "Another run is writing this table (it is locked)";
+    return std::strerror(error);
+}
 
 TableChannel::TableChannel(int number, int statement)
     : number_(number), statement_(statement), fileName_("fort." + std::to_string(number)) {}
@@ -19,28 +45,42 @@ int TableChannel::connect() {
     const int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
+    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+    if (error == 0 && S_ISREG(status.st_mode)) error = lockWholeFile(fd);
+    if (error != 0) {
         ::close(fd);
         return error;
     }
     out_.attach(fd);
     connected_ = true;
+    regularFile_ = S_ISREG(status.st_mode);
     cutPending_ = status.st_size > 0;
     return 0;
 }
 
 int TableChannel::cutAfterFirstRecord() {
     cutPending_ = false;
-    if (const int error = out_.flush()) return error;
+    if (const int error = out_.flush()) return cutBackOnFailure(error);
     const off_t end = ::lseek(out_.fd(), 0, SEEK_CUR);
     if (end < 0) return errno;
     return ::ftruncate(out_.fd(), end) == 0 ? 0 : errno;
 }
 
+void TableChannel::cutBack() {
+    if (!regularFile_ || recordSize_ == 0) return;
+    // The run writes its records from the start of the file, so the offset
+    // counts the bytes that reached it.  Whatever follows the last whole
+    // record, part of a record or old content not yet cut, goes.
+    const off_t reached = ::lseek(out_.fd(), 0, SEEK_CUR);
+    if (reached >= 0) {
+        const auto size = static_cast<off_t>(recordSize_);
+        (void)::ftruncate(out_.fd(), reached / size * size);
+    }
+}
+
 int TableChannel::close() {
     if (out_.fd() < 0) return 0;
-    int error = out_.flush();
+    int error = cutBackOnFailure(out_.flush());
     if (::close(out_.fd()) != 0 && error == 0) error = errno;
     out_.attach(-1);
     return error;

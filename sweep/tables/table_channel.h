@@ -2,10 +2,19 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "tables/buffered_file.h"
 
 namespace vandrolik {
+
+// Returned by TableChannel::connect() when another process holds a lock on
+// the table.  Not an errno value: those are all positive.
+constexpr int tableLockedByAnotherRun = -1;
+
+// The text that tells what went wrong: the platform's text for an errno
+// value, or the program's own for tableLockedByAnotherRun.
+std::string_view outputErrorText(int error);
 
 // One output table, the file "fort.<number>" in the working directory.  The
 // file is opened only when the first record arrives, so a table the run never
@@ -13,6 +22,12 @@ namespace vandrolik {
 // opening: the first record overwrites its start, is written out at once and
 // the file is cut behind it, so nothing of the old content survives even if
 // the run stops right after.  Later records go through the 8192-byte buffer.
+//
+// A regular file is locked for the whole run (a POSIX write lock on the whole
+// file, released when it is closed), so two runs in one folder cannot write
+// one table at the same time; the lock is taken before anything in the file
+// changes.  When a write fails part-way, a regular file is cut back to the
+// end of its last whole record, so a table never ends inside a record.
 //
 // Every operation returns 0 or the errno of the system call that failed.
 class TableChannel {
@@ -29,11 +44,18 @@ public:
     bool connected() const { return connected_; }
 
     // Opens the file (read-write, created with mode 0666 less the umask, not
-    // truncated, positioned at its start).
+    // truncated, positioned at its start) and locks it.  A file locked by
+    // another process is left as it is and tableLockedByAnotherRun returned.
     [[nodiscard]] int connect();
 
     // Room for one record of n bytes in the buffer; finishRecord(n) keeps it.
-    [[nodiscard]] int reserve(std::size_t n, char*& room) { return out_.reserve(n, room); }
+    // All records of a table have the same size.
+    [[nodiscard]] int reserve(std::size_t n, char*& room) {
+        recordSize_ = n;
+        const int error = out_.reserve(n, room);
+        if (error != 0) cutBack();
+        return error;
+    }
     [[nodiscard]] int finishRecord(std::size_t n) {
         out_.commit(n);
         return cutPending_ ? cutAfterFirstRecord() : 0;
@@ -45,12 +67,20 @@ public:
 
 private:
     [[nodiscard]] int cutAfterFirstRecord();
+    // After a failed write: cuts a regular file back to its last whole record.
+    void cutBack();
+    int cutBackOnFailure(int error) {
+        if (error != 0) cutBack();
+        return error;
+    }
 
     int number_;
     int statement_;
     std::string fileName_;
     bool connected_ = false;
     bool cutPending_ = false;
+    bool regularFile_ = false;
+    std::size_t recordSize_ = 0;
     BufferedFile out_;
 };
 

@@ -7,8 +7,9 @@
 // Properties checked for every answer:
 //   - on success every target is finite (they start finite, and every value
 //     assigned must be);
-//   - a failure is one of the seven messages exactly, and a message with an
-//     item number names an item from 1 to the answer's number of targets;
+//   - a failure is one of the seven messages exactly (or "Out of memory",
+//     should an item outgrow the memory), and a message with an item number
+//     names an item from 1 to the answer's number of targets;
 //   - the end of the input is touched only by an answer that fails with
 //     "End of file": such an answer has asked the source exactly once for a
 //     byte past the end (it stops at the first miss), every other answer not
@@ -388,9 +389,11 @@ private:
     std::abort();
 }
 
-// Is message one of the seven, with an item number 1..targets where it has one?
+// Is message one of the seven, with an item number 1..targets where it has one,
+// or the failure of an item that outgrew the memory?
 bool knownMessage(const std::string& message, int targets) {
-    if (message == "End of file" || message == "Range error during floating point read")
+    if (message == "End of file" || message == "Range error during floating point read"
+        || message == "Out of memory")
         return true;
     const char* const numberedMessages[] = {
         "Bad real number in item %d of list input",

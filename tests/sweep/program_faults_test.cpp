@@ -1,12 +1,19 @@
 // Whatever arrives on standard input and whatever the file system does, the
 // run ends with a complete result or a clear report, and keeps what it wrote.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <sys/mount.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "program_runner.h"
 
@@ -66,8 +73,8 @@ struct TableFault {
     rlim_t fileSizeLimit;
     std::string err;
     // For each table: whether it must equal the sound run's table, or else
-    // hold a prefix of it that ends at a record boundary (when
-    // wholeRecords) or at the size limit.
+    // hold a prefix of it that ends at a record boundary ("records"), the
+    // last one below the size limit ("limit").
     std::vector<std::pair<const char*, const char*>> expectations;
 };
 
@@ -110,10 +117,10 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
         } else {
             // A prefix of the sound table: up to the size limit, or whole records.
             EXPECT_TRUE(isPrefix(kept, full));
+            const std::size_t record = std::string(table) == "fort.30" ? 57 : 29;
             if (want == "limit") {
-                EXPECT_EQ(kept.size(), c.fileSizeLimit);
+                EXPECT_EQ(kept.size(), c.fileSizeLimit / record * record);
             } else {
-                const std::size_t record = std::string(table) == "fort.30" ? 57 : 29;
                 EXPECT_EQ(kept.size() % record, 0u);
                 EXPECT_GT(kept.size(), 0u);
             }
@@ -140,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                    failureReport(270, "No space left on device"),
                    {{"fort.10", "records"}, {"fort.20", "records"}, {"fort.30", "untouched"}}},
         // The size limit stops the vectors first; the kernel writes up to
-        // the limit, then refuses the rest.
+        // the limit, then refuses the rest, and the part of a record that
+        // fitted is cut off again.
         TableFault{"FileSizeLimit",
                    [](auto&) {},
                    100000,
@@ -158,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"fort.10", "untouched"}, {"fort.20", "missing"}, {"fort.30", "missing"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryByteUpToIt) {
+TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     const std::string answers = "1\n0 0.999 0.001\n0\n0.1 0.2\n0\n";
     ScratchDirectory sound, dir;
     ASSERT_EQ(runProgram(sound, answers).status, 0);
@@ -169,7 +177,7 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryByteUpToIt) {
     EXPECT_EQ(run.err, failureReport(265, "File too large"));
     const std::string levels = readFile(dir / "fort.10");
     EXPECT_TRUE(isPrefix(levels, readFile(sound / "fort.10")));
-    EXPECT_EQ(levels.size(), 100000u);
+    EXPECT_EQ(levels.size(), 100000u / 29 * 29);
     // The gaps of every point whose levels reached the file are kept.
     const std::string gaps = readFile(dir / "fort.20");
     EXPECT_TRUE(isPrefix(gaps, readFile(sound / "fort.20")));
@@ -212,6 +220,194 @@ TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
         }
         EXPECT_TRUE(nonFinite);
     }
+}
+
+// The J = 1 sweep of one point, D1 = 0.
+const std::string onePoint = "1\n0 0 1\n0\n0 0\n0\n";
+const std::string firstPrompt = " Enter the value for J (cm-1) :\r\n";
+
+// Standard descriptors that are closed when the program starts, and standard
+// input that cannot be read.
+struct StandardCase {
+    const char* name;
+    std::function<void()> inChild;
+    std::function<void(const ScratchDirectory&)> arrange;
+    std::string err;
+    enum Shown { allPrompts, onlyFirstPrompt, nothing } shown;
+    bool tables;  // fort.10 as in a sound run, else missing
+};
+
+void PrintTo(const StandardCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardDescriptors : public ::testing::TestWithParam<StandardCase> {};
+
+TEST_P(StandardDescriptors, FailAsTheyShouldAndNoTableTakesTheirPlace) {
+    const StandardCase& c = GetParam();
+    ScratchDirectory sound, dir;
+    const RunResult soundRun = runProgram(sound, onePoint);
+    ASSERT_EQ(soundRun.status, 0);
+    if (c.arrange) c.arrange(dir);
+    RunOptions options{onePoint};
+    options.inChild = c.inChild;
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    const std::string shown[] = {soundRun.out, firstPrompt, ""};
+    EXPECT_EQ(run.out, shown[c.shown]);
+    // Only records: neither prompts nor a report went into a table.
+    EXPECT_EQ(readFile(dir / "fort.10"), c.tables ? readFile(sound / "fort.10") : "<missing>");
+}
+
+void replaceStandardInput(int fd) {
+    if (fd < 0 || ::dup2(fd, 0) < 0) ::_exit(126);
+    ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, StandardDescriptors,
+    ::testing::Values(
+        StandardCase{"OutputClosed", [] { ::close(1); }, nullptr,
+                     failureReport(60, "Bad file descriptor"), StandardCase::nothing, true},
+        // The report of the directory has nowhere to go; the status tells.
+        StandardCase{"ErrorClosed", [] { ::close(2); },
+                     [](auto& d) { fs::create_directory(d / "fort.20"); }, "",
+                     StandardCase::allPrompts, true},
+        StandardCase{"OutputAndErrorClosed",
+                     [] {
+                         ::close(1);
+                         ::close(2);
+                     },
+                     nullptr, "", StandardCase::nothing, true},
+        StandardCase{"InputClosed", [] { ::close(0); }, nullptr,
+                     failureReport(43, "Bad file descriptor"), StandardCase::onlyFirstPrompt,
+                     false},
+        StandardCase{"InputADirectory",
+                     [] { replaceStandardInput(::open(".", O_RDONLY | O_DIRECTORY)); }, nullptr,
+                     failureReport(43, "Is a directory"), StandardCase::onlyFirstPrompt, false},
+        StandardCase{"InputOpenForWritingOnly",
+                     [] { replaceStandardInput(::open(".stdin", O_WRONLY)); }, nullptr,
+                     failureReport(43, "Bad file descriptor"), StandardCase::onlyFirstPrompt,
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A POSIX write lock on a whole file, held by the test as another run holds it.
+class HeldLock {
+public:
+    HeldLock(const fs::path& file, std::string_view content) {
+        writeFile(file, content);
+        fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (fd_ < 0 || ::fcntl(fd_, F_SETLK, &whole) != 0) throw std::runtime_error("no lock");
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+TEST(Faults, TableLockedByAnotherRunIsLeftAloneAndTheRunFailsAtItsStatement) {
+    const std::string othersTable = " a table another run is writing\r\n";
+    const std::string lockedMessage = "Another run is writing this table (it is locked)";
+    struct Case {
+        const char* table;
+        int statement;
+        const char* otherTable;
+        bool otherKept;  // the other table holds the first point, else is missing
+    };
+    const Case cases[] = {{"fort.10", 265, "fort.20", false}, {"fort.20", 268, "fort.10", true}};
+    ScratchDirectory sound;
+    ASSERT_EQ(runProgram(sound, onePoint).status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ScratchDirectory dir;
+        const HeldLock lock(dir / c.table, othersTable);
+        const RunResult run = runProgram(dir, onePoint);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, failureReport(c.statement, lockedMessage));
+        EXPECT_EQ(readFile(dir / c.table), othersTable);
+        EXPECT_EQ(readFile(dir / c.otherTable),
+                  c.otherKept ? readFile(sound / c.otherTable) : "<missing>");
+    }
+}
+
+// A tmpfs of a few pages mounted on a folder, for as long as the object lives;
+// only a process allowed to mount (root, usually) gets one.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const fs::path& folder) : folder_(folder) {
+        fs::create_directory(folder_);
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") == 0) {
+            mounted_ = true;
+        } else {
+            error_ = errno;
+        }
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const char* why() const { return std::strerror(error_); }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST(Faults, FullFileSystemLeavesEveryTableAtAWholeRecord) {
+    ScratchDirectory sound, dir;
+    const SmallFileSystem small(dir / "small");
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << small.why();
+    ASSERT_EQ(runProgram(sound, sweepWithVectors).status, 0);
+    RunOptions options{sweepWithVectors};
+    // The tables on the small file system, standard error beside it.
+    options.inChild = [] {
+        if (::chdir("small") != 0) ::_exit(126);
+    };
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err == failureReport(265, "No space left on device")
+                || run.err == failureReport(268, "No space left on device")
+                || run.err == failureReport(270, "No space left on device"))
+        << run.err;
+    for (const auto& [table, record] :
+         {std::pair{"fort.10", 29u}, {"fort.20", 29u}, {"fort.30", 57u}}) {
+        SCOPED_TRACE(table);
+        const std::string kept = readFile(dir / "small" / table);
+        EXPECT_TRUE(isPrefix(kept, readFile(sound / table)));
+        EXPECT_EQ(kept.size() % record, 0u);
+    }
+}
+
+TEST(Faults, ItemTooLongForTheMemoryEndsTheRunWithTheReport) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
+#endif
+#endif
+    // The program needs a few megabytes; the item's text, 48 MiB of digits,
+    // cannot double its buffer once more within 64 MiB.
+    constexpr rlim_t addressSpace = 64 << 20;
+    ScratchDirectory dir;
+    RunOptions options{std::string(48 << 20, '1') + "\n0 0 1\n0\n0 0\n0\n"};
+    options.inChild = [] {
+        const rlimit limit{addressSpace, addressSpace};
+        ::setrlimit(RLIMIT_AS, &limit);
+    };
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, failureReport(43, "Out of memory"));
+    EXPECT_EQ(run.out, firstPrompt);
+    EXPECT_FALSE(fs::exists(dir / "fort.10"));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "program_runner.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,13 +17,16 @@ namespace vandrolik::test {
 
 namespace {
 
-// In a child about to start the program: files may grow to `size` bytes, and a
-// write beyond that fails with EFBIG instead of ending the process.
+namespace fs = std::filesystem;
+
+// In a child about to start the program: files may grow to `size` bytes.  The
+// signal of a write beyond that keeps its default action, which ends the
+// process unless the program itself ignores it.
 void limitFileSize(rlim_t size) {
+    std::signal(SIGXFSZ, SIG_DFL);
     if (size == RLIM_INFINITY) return;
     const rlimit limit{size, size};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -51,7 +57,8 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes) {
 
 const char* programPath() { return VANDROLIK_PROGRAM; }
 
-RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
+ProgramRun::ProgramRun(const ScratchDirectory& dir, const RunOptions& options)
+    : dir_(dir), stdoutClosedPipe_(options.stdoutClosedPipe) {
     // Standard input, output and error are files beside the run (or a pipe
     // for output that nobody reads), so no pipe can fill up and stall it.
     const auto in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
@@ -59,9 +66,9 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
     int closedPipe[2] = {-1, -1};
     if (options.stdoutClosedPipe && ::pipe(closedPipe) != 0) throw std::runtime_error("pipe");
 
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
+    child_ = ::fork();
+    if (child_ < 0) throw std::runtime_error("fork failed");
+    if (child_ == 0) {
         const int inFd = ::open(in.c_str(), O_RDONLY);
         const int outFd = options.stdoutClosedPipe
                               ? closedPipe[1]
@@ -72,7 +79,11 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
             || ::dup2(errFd, 2) < 0 || ::chdir(dir.path().c_str()) != 0) {
             ::_exit(127);
         }
+        for (const int fd : {inFd, outFd, errFd}) {
+            if (fd > 2) ::close(fd);
+        }
         limitFileSize(options.fileSizeLimit);
+        if (options.inChild) options.inChild();
         ::execl(programPath(), "vandrolik", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -80,17 +91,51 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
         ::close(closedPipe[0]);
         ::close(closedPipe[1]);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
+}
+
+ProgramRun::~ProgramRun() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
     }
+}
+
+void ProgramRun::signal(int signalNumber) { ::kill(child_, signalNumber); }
+
+bool ProgramRun::waitForBytesIn(std::string_view file) {
+    const fs::path path = dir_ / file;
+    for (;;) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(path, error);
+        if (!error && size > 0) return true;
+        // Ended, but left to wait() to collect.
+        siginfo_t ended{};
+        if (::waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0
+            && ended.si_pid == child_) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+RunResult ProgramRun::wait() {
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0) {
+    }
+    child_ = -1;
+    const auto in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
     RunResult result;
-    result.out = options.stdoutClosedPipe ? "" : readFile(out);
+    result.out = stdoutClosedPipe_ ? "" : readFile(out);
     result.err = readFile(err);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::filesystem::remove(in);
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return result;
+}
+
+RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
+    return ProgramRun(dir, options).wait();
 }
 
 }  // namespace vandrolik::test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -29,13 +30,39 @@ private:
 struct RunOptions {
     std::string input;                     // bytes on standard input
     bool stdoutClosedPipe = false;         // standard output a pipe nobody reads
-    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ at its default
+    // Run in the child just before it starts the program, once the standard
+    // descriptors and the working directory are set: closes a descriptor,
+    // replaces standard input, sets a limit or a signal's disposition.
+    std::function<void()> inChild = {};
 };
 
 struct RunResult {
     std::string out;  // standard output
     std::string err;  // standard error
     int status = -1;  // exit status, or 128 + signal number
+};
+
+// The program started in the background, so that the test can act on it
+// while it runs: signal it, or watch its tables grow.
+class ProgramRun {
+public:
+    ProgramRun(const ScratchDirectory& dir, const RunOptions& options);
+    ~ProgramRun();  // kills a run that was not waited for
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    void signal(int signalNumber);
+    // Waits until `file` in the run's directory holds bytes; false if the
+    // program ended first.
+    bool waitForBytesIn(std::string_view file);
+    // Waits for the end of the run and collects what it left.
+    RunResult wait();
+
+private:
+    const ScratchDirectory& dir_;
+    bool stdoutClosedPipe_;
+    pid_t child_ = -1;
 };
 
 RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options);
@@ -65,7 +92,7 @@ namespace vandrolik::test {
 // writes to while the program runs.
 struct TerminalOptions {
     bool stderrOnTerminal = true;          // otherwise the file .stderr in the directory
-    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, with SIGXFSZ ignored
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ at its default
 };
 
 class TerminalRun {

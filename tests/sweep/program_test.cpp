@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -354,9 +355,10 @@ namespace {
 // A sweep of 50001 points that is held stopped for 2.5 s soon after it has
 // begun, so it runs for longer than the two quiet seconds however fast the
 // machine is.
-void runLongSweep(const ScratchDirectory& dir, TerminalRun& run) {
+void runLongSweep(const ScratchDirectory& dir, TerminalRun& run,
+                  std::string_view answers = "1\n0 5 0.0001\n0\n0.1 0.2\n0\n") {
     ASSERT_TRUE(run.waitFor(promptLines[0], 10));
-    run.type("1\n0 5 0.0001\n0\n0.1 0.2\n0\n");
+    run.type(answers);
     const auto started = std::chrono::steady_clock::now();
     while (!fs::exists(dir / "fort.10") || fs::file_size(dir / "fort.10") == 0) {
         ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
@@ -377,9 +379,24 @@ TEST(Progress, ShownAtATerminalDuringALongSweepAndErasedAtItsEnd) {
     const std::string& screen = run.screen();
     ASSERT_EQ(screen.rfind(prompts(), 0), 0u);
     const std::string progress = screen.substr(prompts().size());
-    EXPECT_NE(progress.find(" points done, D1 = "), std::string::npos) << progress;
-    EXPECT_NE(progress.find(" s left"), std::string::npos) << progress;
-    EXPECT_TRUE(progress.ends_with(eraseLine)) << progress;
+    // Every update: points done of all, the percentage, D1, and, once the
+    // rate is known, the rate and the time left.
+    const std::regex update(
+        R"(\r\x1b\[K(\d+) of 50001 points done \((\d+) %\), D1 = [0-9.e+-]+ cm-1)"
+        R"((, \d+ points/s(, \d+ s left)?)?)");
+    std::vector<std::string> updates;
+    for (std::sregex_iterator u(progress.begin(), progress.end(), update), end; u != end; ++u) {
+        const std::smatch& m = *u;
+        EXPECT_EQ(std::stoll(m[2]), std::stoll(m[1]) * 100 / 50001) << m[0];
+        updates.push_back(m[0]);
+    }
+    ASSERT_GE(updates.size(), 2u) << progress;
+    // The stopped time does not count: after the stop the rate is measured
+    // afresh before it is shown, and then it comes with the time left.
+    EXPECT_NE(updates.front().find(" s left"), std::string::npos) << progress;
+    const std::string last = "\r\033[K50001 of 50001 points done (100 %), D1 = 5 cm-1, ";
+    EXPECT_EQ(updates.back().rfind(last, 0), 0u) << progress;
+    EXPECT_TRUE(progress.ends_with(updates.back() + std::string(eraseLine))) << progress;
     EXPECT_EQ(readFile(dir / "fort.20").size(), 50001u * 29);
 }
 
@@ -391,6 +408,18 @@ TEST(Progress, ErasedBeforeAFailureReport) {
     const std::string expectedEnd = std::string(eraseLine) + failureReport(265, "File too large");
     EXPECT_NE(run.screen().find(" points done"), std::string::npos) << run.screen();
     EXPECT_TRUE(run.screen().ends_with(expectedEnd)) << run.screen();
+}
+
+TEST(Progress, ErasedWhenASignalStopsTheSweep) {
+    ScratchDirectory dir;
+    TerminalRun run(dir);
+    // 500001 points: the line is shown long before the end.
+    runLongSweep(dir, run, "1\n0 5 0.00001\n0\n0.1 0.2\n0\n");
+    ASSERT_TRUE(run.waitFor(" points done", 30)) << run.screen();
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 128 + SIGINT);
+    EXPECT_TRUE(run.screen().ends_with(eraseLine)) << run.screen();
+    EXPECT_EQ(run.screen().find("500001 of 500001"), std::string::npos) << run.screen();
 }
 
 TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
