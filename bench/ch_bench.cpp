@@ -10,14 +10,12 @@
 #include <cstring>
 
 #include "hamiltonian/pairham.h"
+#include "sweep_batch.h"
 
 namespace vandrolik {
 namespace {
 
 constexpr std::int32_t order = 16;
-
-// The standard sweep's point at D1 = 5: J = 1, E1 = 0.1 D1, D2 = D1, E2 = 0.2 D1.
-constexpr PairParameters sweepPoint{1.0, 5.0, 0.5, 5.0, 1.0};
 
 // The driver's arrays, fixed in size for order 16.
 struct SolverArrays {
@@ -94,6 +92,51 @@ void BM_SweepPoint(benchmark::State& state) {
     if (a.ierr != 0) state.SkipWithError("ch reported ierr != 0");
 }
 BENCHMARK(BM_SweepPoint);
+
+// ch on a batch of laneCount neighbouring points, one per lane, as the sweep
+// calls it; per_matrix is the time of one point's matrix.  Arg: matz.
+// Includes the copies of the batch's matrices.
+void BM_ChBatchOnCopy(benchmark::State& state) {
+    std::array<Lanes, 256> pristineAr{}, pristineAi{};
+    pairham(benchmarkPoints<Lanes>(), pristineAr.data(), pristineAi.data());
+    std::array<Lanes, 256> ar{}, ai{}, zr{}, zi{};
+    std::array<Lanes, 16> w{}, worke{}, worke2{};
+    std::array<Lanes, 32> worktau{};
+    LaneErrors ierr{};
+    const auto matz = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        ar = pristineAr;
+        ai = pristineAi;
+        ch(order, order, ar.data(), ai.data(), w.data(), matz, zr.data(), zi.data(), worke.data(),
+           worke2.data(), worktau.data(), ierr);
+        benchmark::DoNotOptimize(w.data());
+        benchmark::DoNotOptimize(zi.data());
+        benchmark::ClobberMemory();
+    }
+    for (const std::int32_t e : ierr)
+        if (e != 0) state.SkipWithError("ch reported ierr != 0");
+    reportPerMatrix<Lanes>(state);
+}
+BENCHMARK(BM_ChBatchOnCopy)->ArgName("matz")->Arg(0)->Arg(1);
+
+// One whole batch of the eigenvalue run: build, then eigenvalues.
+void BM_SweepBatch(benchmark::State& state) {
+    PairParametersOf<Lanes> p = benchmarkPoints<Lanes>();
+    std::array<Lanes, 256> ar{}, ai{}, zr{}, zi{};
+    std::array<Lanes, 16> w{}, worke{}, worke2{};
+    std::array<Lanes, 32> worktau{};
+    LaneErrors ierr{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        pairham(p, ar.data(), ai.data());
+        ch(order, order, ar.data(), ai.data(), w.data(), 0, zr.data(), zi.data(), worke.data(),
+           worke2.data(), worktau.data(), ierr);
+        benchmark::DoNotOptimize(w.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerMatrix<Lanes>(state);
+}
+BENCHMARK(BM_SweepBatch);
 
 }  // namespace
 }  // namespace vandrolik

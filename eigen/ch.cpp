@@ -16,18 +16,18 @@
 
 namespace vandrolik {
 
-void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w, std::int32_t matz,
-        double* zr, double* zi, double* worke, double* worke2, double* worktau,
-        std::int32_t& ierr) {
+template <typename T>
+void ch(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* w, std::int32_t matz, T* zr, T* zi,
+        T* worke, T* worke2, T* worktau, ErrorsOf<T>& ierr) {
     if (n > nm) {
         // 10*n, formed in unsigned arithmetic so that an order beyond
         // 214748364 wraps instead of overflowing.
-        ierr = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 10u);
+        setErrors(ierr, static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 10u));
         return;
     }
     // Nothing to compute and nothing to touch.
     if (n < 1) {
-        ierr = 0;
+        setErrors(ierr, 0);
         return;
     }
 
@@ -40,16 +40,24 @@ void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w, std:
 
     // The rotations of the QL iteration are accumulated from the identity,
     // rows 1..n only.
-    const ColumnMajor z(zr, nm);
+    const ColumnMajor<T> z(zr, nm);
     for (std::int32_t i = 1; i <= n; ++i) {
-        for (std::int32_t k = 1; k <= n; ++k) z(k, i) = 0.0;
-        z(i, i) = 1.0;
+        for (std::int32_t k = 1; k <= n; ++k) z(k, i) = splat<T>(0.0);
+        z(i, i) = splat<T>(1.0);
     }
 
     tql2(nm, n, w, worke, zr, ierr);
-    if (ierr != 0) return;
+    // A lane whose iteration failed keeps the rotations in zr, and zi as it
+    // was.
+    const MaskOf<T> converged = whereZero(ierr);
+    if (!any(converged)) return;
 
-    htribk(nm, n, ar, ai, worktau, n, zr, zi);
+    htribk(nm, n, ar, ai, worktau, n, zr, zi, converged);
 }
+
+template void ch<double>(std::int32_t, std::int32_t, double*, double*, double*, std::int32_t,
+                         double*, double*, double*, double*, double*, std::int32_t&);
+template void ch<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, std::int32_t, Lanes*,
+                        Lanes*, Lanes*, Lanes*, Lanes*, LaneErrors&);
 
 }  // namespace vandrolik

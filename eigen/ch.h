@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "eigen/lanes.h"
+
 namespace vandrolik {
 
 // Eigenvalues, and on request eigenvectors, of the complex Hermitian matrix of
@@ -20,7 +22,13 @@ namespace vandrolik {
 // number l did not converge in 30 iterations.  An order below 1 touches
 // nothing and gives ierr = 0.  Nothing is allocated or kept between calls.
 // No two arrays may overlap.
-void ch(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* w, std::int32_t matz,
-        double* zr, double* zi, double* worke, double* worke2, double* worktau, std::int32_t& ierr);
+//
+// T is double (one matrix) or Lanes (laneCount matrices of the same order at
+// once, element (i, j) of matrix k in lane k of element (i, j), and an ierr
+// per lane).  Each lane's results, its failure included, have the bits of the
+// call with double on its matrix, whatever the other lanes hold.
+template <typename T>
+void ch(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* w, std::int32_t matz, T* zr, T* zi,
+        T* worke, T* worke2, T* worktau, ErrorsOf<T>& ierr);
 
 }  // namespace vandrolik

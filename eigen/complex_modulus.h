@@ -12,26 +12,27 @@
 // exact, so the small case is as accurate as the ordinary one.  The ordinary
 // case costs one comparison more than the bare formula, and nothing is called
 // but the square root.  A NaN fails the comparison and gives NaN, an exact
-// zero gives an exact zero.
+// zero gives an exact zero.  For a batch, each lane takes its own case.
 #pragma once
 
-#include <cmath>
+#include "eigen/lanes.h"
 
 namespace vandrolik {
 
-inline double complexModulus(double x, double y) {
-    const double ax = std::abs(x);
-    const double ay = std::abs(y);
-    const double larger = ax > ay ? ax : ay;
+template <typename T>
+inline T complexModulus(T x, T y) {
+    const T ax = abs(x);
+    const T ay = abs(y);
+    const T larger = select(ax > ay, ax, ay);
+    const T plain = sqrt(x * x + y * y);
     // 2^-450 leaves a wide margin: above it the larger square is at least
     // 2^-900, a normal number, and the smaller square is normal whenever it
     // is large enough to change the sum.
-    if (larger < 0x1p-450) {
-        const double sx = x * 0x1p600;
-        const double sy = y * 0x1p600;
-        return std::sqrt(sx * sx + sy * sy) * 0x1p-600;
-    }
-    return std::sqrt(x * x + y * y);
+    const MaskOf<T> small = larger < 0x1p-450;
+    if (!any(small)) return plain;
+    const T sx = x * 0x1p600;
+    const T sy = y * 0x1p600;
+    return select(small, sqrt(sx * sx + sy * sy) * 0x1p-600, plain);
 }
 
 }  // namespace vandrolik

@@ -4,32 +4,30 @@
 // Reads ar, ai (Householder vectors below the diagonal, normaliser roots on the
 // diagonal of ai), tau and columns 1..m of zr; writes rows 1..n, columns 1..m
 // of zr and zi.  zi is written before it is ever read.  Reflection i touches
-// only rows 1..i - 1 and is skipped when its normaliser root is 0.
+// only rows 1..i - 1 and is skipped when its normaliser root is 0; in a batch
+// it is skipped only when every lane's root is 0, and a lane whose root is 0
+// keeps its vectors.
 #include "eigen/htribk.h"
 
-#include <cstddef>
-
 #include "eigen/column_major.h"
-#include "eigen/lanes.h"
 
 namespace vandrolik {
 
-namespace {
-
-// Any order: the steps on the caller's arrays themselves.
-void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp, const double* aip,
-                   const double* taup, std::int32_t m, double* zrp, double* zip) {
-    const ConstColumnMajor ar(arp, nm);
-    const ConstColumnMajor ai(aip, nm);
-    const ConstColumnMajor tau(taup, 2);
-    const ColumnMajor zr(zrp, nm);
-    const ColumnMajor zi(zip, nm);
+template <typename T>
+void htribk(std::int32_t nm, std::int32_t n, const T* arp, const T* aip, const T* taup,
+            std::int32_t m, T* zrp, T* zip, MaskOf<T> apply) {
+    if (m <= 0) return;  // no column to transform: nothing is written
+    const ColumnMajor<const T> ar(arp, nm);
+    const ColumnMajor<const T> ai(aip, nm);
+    const ColumnMajor<const T> tau(taup, 2);
+    const ColumnMajor<T> zr(zrp, nm);
+    const ColumnMajor<T> zi(zip, nm);
 
     // Component k of every vector times the conjugate of phase factor k.
     for (std::int32_t k = 1; k <= n; ++k) {
         for (std::int32_t j = 1; j <= m; ++j) {
-            zi(k, j) = -(zr(k, j) * tau(2, k));
-            zr(k, j) = zr(k, j) * tau(1, k);
+            zi(k, j) = select(apply, -(zr(k, j) * tau(2, k)), zi(k, j));
+            zr(k, j) = select(apply, zr(k, j) * tau(1, k), zr(k, j));
         }
     }
 
@@ -43,14 +41,15 @@ void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp, const dou
     // overflowing.
     for (std::int32_t i = 2; i <= n; ++i) {
         const std::int32_t l = i - 1;
-        const double h = ai(i, i);
-        if (h == 0.0) continue;
+        const T h = ai(i, i);
+        const MaskOf<T> reflect = butNot(apply, h == 0.0);
+        if (!any(reflect)) continue;
 
         for (std::int32_t j = 1; j <= m; ++j) {
-            double* __restrict zrj = &zr(1, j);
-            double* __restrict zij = &zi(1, j);
-            double s = 0.0;
-            double si = 0.0;
+            T* __restrict zrj = &zr(1, j);
+            T* __restrict zij = &zi(1, j);
+            T s = splat<T>(0.0);
+            T si = splat<T>(0.0);
             for (std::int32_t k = 1; k <= l; ++k) {
                 s = s + ar(i, k) * zrj[k - 1] - ai(i, k) * zij[k - 1];
                 si = si + ar(i, k) * zij[k - 1] + ai(i, k) * zrj[k - 1];
@@ -58,102 +57,16 @@ void htribkInPlace(std::int32_t nm, std::int32_t n, const double* arp, const dou
             s = (s / h) / h;
             si = (si / h) / h;
             for (std::int32_t k = 1; k <= l; ++k) {
-                zrj[k - 1] = zrj[k - 1] - s * ar(i, k) - si * ai(i, k);
-                zij[k - 1] = zij[k - 1] - si * ar(i, k) + s * ai(i, k);
+                zrj[k - 1] = select(reflect, zrj[k - 1] - s * ar(i, k) - si * ai(i, k), zrj[k - 1]);
+                zij[k - 1] = select(reflect, zij[k - 1] - si * ar(i, k) + s * ai(i, k), zij[k - 1]);
             }
         }
     }
 }
 
-// Up to 16 rows and 16 columns (the program's order): the same steps on a
-// local copy of zr and zi stored row by row, so that row k of all m vectors
-// is contiguous and the m columns' sums and updates run side by side in
-// lanes, each lane doing exactly the steps of its column j.  Lanes beyond m
-// work on zeros and are never stored.
-constexpr std::int32_t localOrder = 16;
-
-void htribkOnLocalRows(std::int32_t nm, std::int32_t n, const double* __restrict arp,
-                       const double* __restrict aip, const double* __restrict taup, std::int32_t m,
-                       double* __restrict zrp, double* __restrict zip) {
-    const ConstColumnMajor ar(arp, nm);
-    const ConstColumnMajor ai(aip, nm);
-    const ConstColumnMajor tau(taup, 2);
-    const ColumnMajor zr(zrp, nm);
-    const ColumnMajor zi(zip, nm);
-
-    // xr, xi: element (k, j) at [(k - 1)*16 + (j - 1)].
-    alignas(64) double xr[localOrder * localOrder] = {};
-    alignas(64) double xi[localOrder * localOrder] = {};
-    const auto at = [](std::int32_t k, int lane) {
-        return static_cast<std::size_t>(k - 1) * localOrder + static_cast<std::size_t>(lane);
-    };
-    const int chunks = (m + laneCount - 1) / laneCount;
-
-    for (std::int32_t j = 1; j <= m; ++j)
-        for (std::int32_t k = 1; k <= n; ++k) xr[at(k, j - 1)] = zr(k, j);
-
-    // Component k of every vector times the conjugate of phase factor k.
-    for (std::int32_t k = 1; k <= n; ++k) {
-        const double t1 = tau(1, k);
-        const double t2 = tau(2, k);
-        for (int c = 0; c < chunks; ++c) {
-            const Lanes x = loadLanes(&xr[at(k, c * laneCount)]);
-            storeLanes(&xi[at(k, c * laneCount)], -(x * t2));
-            storeLanes(&xr[at(k, c * laneCount)], x * t1);
-        }
-    }
-
-    // The reflections in the order of increasing i, as above; the sums of
-    // all columns at once, k in increasing order in every lane.
-    for (std::int32_t i = 2; i <= n; ++i) {
-        const std::int32_t l = i - 1;
-        const double h = ai(i, i);
-        if (h == 0.0) continue;
-
-        Lanes s[localOrder / laneCount] = {}, si[localOrder / laneCount] = {};
-        for (std::int32_t k = 1; k <= l; ++k) {
-            const double ark = ar(i, k);
-            const double aik = ai(i, k);
-            for (int c = 0; c < chunks; ++c) {
-                const Lanes x = loadLanes(&xr[at(k, c * laneCount)]);
-                const Lanes y = loadLanes(&xi[at(k, c * laneCount)]);
-                s[c] = s[c] + ark * x - aik * y;
-                si[c] = si[c] + ark * y + aik * x;
-            }
-        }
-        for (int c = 0; c < chunks; ++c) {
-            s[c] = (s[c] / h) / h;
-            si[c] = (si[c] / h) / h;
-        }
-        for (std::int32_t k = 1; k <= l; ++k) {
-            const double ark = ar(i, k);
-            const double aik = ai(i, k);
-            for (int c = 0; c < chunks; ++c) {
-                const Lanes x = loadLanes(&xr[at(k, c * laneCount)]);
-                const Lanes y = loadLanes(&xi[at(k, c * laneCount)]);
-                storeLanes(&xr[at(k, c * laneCount)], x - s[c] * ark - si[c] * aik);
-                storeLanes(&xi[at(k, c * laneCount)], y - si[c] * ark + s[c] * aik);
-            }
-        }
-    }
-
-    for (std::int32_t j = 1; j <= m; ++j) {
-        for (std::int32_t k = 1; k <= n; ++k) {
-            zr(k, j) = xr[at(k, j - 1)];
-            zi(k, j) = xi[at(k, j - 1)];
-        }
-    }
-}
-
-}  // namespace
-
-void htribk(std::int32_t nm, std::int32_t n, const double* arp, const double* aip,
-            const double* taup, std::int32_t m, double* zrp, double* zip) {
-    if (m <= 0) return;  // no column to transform: nothing is written
-    if (n <= localOrder && m <= localOrder)
-        htribkOnLocalRows(nm, n, arp, aip, taup, m, zrp, zip);
-    else
-        htribkInPlace(nm, n, arp, aip, taup, m, zrp, zip);
-}
+template void htribk<double>(std::int32_t, std::int32_t, const double*, const double*,
+                             const double*, std::int32_t, double*, double*, bool);
+template void htribk<Lanes>(std::int32_t, std::int32_t, const Lanes*, const Lanes*, const Lanes*,
+                            std::int32_t, Lanes*, Lanes*, LaneInts);
 
 }  // namespace vandrolik

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "eigen/lanes.h"
+
 namespace vandrolik {
 
 // Back-transformation of m real eigenvectors of the tridiagonal matrix left by
@@ -12,7 +14,12 @@ namespace vandrolik {
 // zr receives the real parts and zi the imaginary parts, rows 1..n of
 // columns 1..m only; zi is not read.  m <= 0 writes nothing.  No failure is
 // possible, so there is no error code.
-void htribk(std::int32_t nm, std::int32_t n, const double* ar, const double* ai, const double* tau,
-            std::int32_t m, double* zr, double* zi);
+//
+// T is double (one matrix) or Lanes (a batch; each lane's results have the
+// bits of the call with double on its matrix).  Only the lanes where apply
+// holds are transformed; the others keep zr and zi as they are.
+template <typename T>
+void htribk(std::int32_t nm, std::int32_t n, const T* ar, const T* ai, const T* tau, std::int32_t m,
+            T* zr, T* zi, MaskOf<T> apply = allLanes<T>());
 
 }  // namespace vandrolik

@@ -11,7 +11,11 @@ namespace vandrolik {
 // unit phase factors) everything the eigenvector back-transformation needs.
 // The strict upper triangles and rows n + 1..nm are neither read nor written;
 // the six arrays must not overlap.
-void htridi(std::int32_t nm, std::int32_t n, double* ar, double* ai, double* d, double* e,
-            double* e2, double* tau);
+//
+// T is double (one matrix) or Lanes (a batch: every element holds that
+// element of each matrix, and each lane's results have the bits of the call
+// with double on its matrix).
+template <typename T>
+void htridi(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* d, T* e, T* e2, T* tau);
 
 }  // namespace vandrolik

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "eigen/lanes.h"
+
 namespace vandrolik {
 
 // Eigenvalues and eigenvectors of the real symmetric tridiagonal matrix with
@@ -14,6 +16,10 @@ namespace vandrolik {
 // ierr = 0, or l when eigenvalue number l needs more than 30 iterations: d
 // then holds the l - 1 values settled so far, unsorted, and working values.
 // Nothing is allocated or kept between calls.
-void tql2(std::int32_t nm, std::int32_t n, double* d, double* e, double* z, std::int32_t& ierr);
+//
+// T is double (one matrix) or Lanes (a batch, with an ierr per lane; each
+// lane's results have the bits of the call with double on its matrix).
+template <typename T>
+void tql2(std::int32_t nm, std::int32_t n, T* d, T* e, T* z, ErrorsOf<T>& ierr);
 
 }  // namespace vandrolik

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "eigen/lanes.h"
+
 namespace vandrolik {
 
 // Eigenvalues of the real symmetric tridiagonal matrix with diagonal d and
@@ -9,6 +11,11 @@ namespace vandrolik {
 // method.  d receives the eigenvalues in ascending order; e2 is destroyed.
 // ierr = 0, or l when eigenvalue number l needs more than 30 iterations.
 // d and e2 must not overlap.
-void tqlrat(std::int32_t n, double* d, double* e2, std::int32_t& ierr);
+//
+// T is double (one matrix) or Lanes (a batch, with an ierr per lane: each
+// lane iterates as often as its matrix needs, and a lane that fails stops
+// there, its arrays as the call with double leaves them).
+template <typename T>
+void tqlrat(std::int32_t n, T* d, T* e2, ErrorsOf<T>& ierr);
 
 }  // namespace vandrolik

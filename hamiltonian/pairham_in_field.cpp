@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "eigen/lanes.h"
 #include "hamiltonian/pair_constants.h"
 
 namespace vandrolik {
@@ -103,23 +104,24 @@ constexpr TransverseElement transverseTable[] = {
 
 }  // namespace
 
-void pairhamInField(const PairParameters& params, const PairField& field, double* ar, double* ai) {
-    const double J = params.J;
-    const double D1 = params.D1;
-    const double E1 = params.E1;
-    const double D2 = params.D2;
-    const double E2 = params.E2;
+template <typename T>
+void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T* ar, T* ai) {
+    const T J = params.J;
+    const T D1 = params.D1;
+    const T E1 = params.E1;
+    const T D2 = params.D2;
+    const T E2 = params.E2;
     const double Bx = field.Bx;
     const double By = field.By;
     const double muBBz = field.muBBz;
 
     // Couplings of this build, indexed like the tables.
-    const double exchange[3] = {
+    const T exchange[3] = {
         -(J * exchangeRoot3Root3),
         -(J * exchangeRoot3Two),
         -(J * exchangeTwoTwo),
     };
-    const double rhombic[2] = {E1 * rhombicRoot3, E2 * rhombicRoot3};
+    const T rhombic[2] = {E1 * rhombicRoot3, E2 * rhombicRoot3};
     const double gx[2] = {g1x, g2x};
     const double gy[2] = {g1y, g2y};
     const double q[2] = {muBhalfRoot3, muB};
@@ -134,8 +136,8 @@ void pairhamInField(const PairParameters& params, const PairField& field, double
 
     // Clear both arrays: the solver leaves its own data in them, including the
     // diagonal of ai, which must be zero on its entry.
-    std::fill_n(ar, order * order, 0.0);
-    std::fill_n(ai, order * order, 0.0);
+    std::fill_n(ar, order * order, splat<T>(0.0));
+    std::fill_n(ai, order * order, splat<T>(0.0));
 
     for (int k = 1; k <= order; ++k) {
         const DiagonalRow& row = diagonalTable[k - 1];
@@ -149,8 +151,8 @@ void pairhamInField(const PairParameters& params, const PairField& field, double
         ar[at(x.r, x.c)] = rhombic[x.ion];
     }
     for (const TransverseElement& x : transverseTable) {
-        ar[at(x.r, x.c)] = transverseRe[x.ion][x.coupling];
-        ai[at(x.r, x.c)] = transverseIm[x.ion][x.coupling];
+        ar[at(x.r, x.c)] = splat<T>(transverseRe[x.ion][x.coupling]);
+        ai[at(x.r, x.c)] = splat<T>(transverseIm[x.ion][x.coupling]);
     }
 
     // Completion from the upper triangle: element (b, a) is assigned from
@@ -164,5 +166,9 @@ void pairhamInField(const PairParameters& params, const PairField& field, double
         }
     }
 }
+
+template void pairhamInField<double>(const PairParameters&, const PairField&, double*, double*);
+template void pairhamInField<Lanes>(const PairParametersOf<Lanes>&, const PairField&, Lanes*,
+                                    Lanes*);
 
 }  // namespace vandrolik

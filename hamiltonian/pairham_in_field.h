@@ -20,7 +20,9 @@ struct PairField {
 // held: the upper triangle and the diagonal come from the element tables, the
 // strict lower triangle is the complex conjugate of the upper one, and the
 // diagonal of ai is zero.  Allocates nothing, keeps nothing, cannot fail;
-// non-finite parameters pass through the arithmetic as they are.
-void pairhamInField(const PairParameters& params, const PairField& field, double* ar, double* ai);
+// non-finite parameters pass through the arithmetic as they are.  T is double
+// or, for a batch of points, the solver's Lanes.
+template <typename T>
+void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T* ar, T* ai);
 
 }  // namespace vandrolik

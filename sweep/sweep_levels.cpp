@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "eigen/ch.h"
+#include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"
 #include "sweep/interruption.h"
 #include "sweep/report_failure.h"
@@ -18,66 +19,99 @@ namespace {
 
 constexpr std::int32_t order = 16;
 
-// The solver's arrays, created once for the run and reused at every point.
+// The solver's arrays for laneCount sweep points at once, point k of a batch
+// in lane k, created once for the run and reused at every batch.
 struct SweepArrays {
-    std::array<double, order * order> ar, ai;
-    std::array<double, order> w;
-    std::array<double, order * order> zr{}, zi{};  // zeros until the first vectors
-    std::array<double, order> worke, worke2;
-    std::array<double, 2 * order> worktau;
-    std::int32_t ierr = 0;
+    std::array<Lanes, order * order> ar, ai;
+    std::array<Lanes, order> w;
+    std::array<Lanes, order * order> zr{}, zi{};  // zeros until the first vectors
+    std::array<Lanes, order> worke, worke2;
+    std::array<Lanes, 2 * order> worktau;
+    LaneErrors ierr{};
 };
 
 void check(RunOutputs& outputs, const TableChannel& table, int error) {
     if (error != 0) reportSystemFailure(outputs, table.statement(), error);
 }
 
-// The eigenvectors of one point: for each level j (ascending) its sixteen
-// components in basis order.  Vectors of a point where the solver did not
-// converge are not eigenvectors, and are shown as NaN.
-void writeVectorRecords(RunOutputs& outputs, const ExpField& d1, const SweepArrays& a) {
+// The eigenvectors of the point in lane k: for each level j (ascending) its
+// sixteen components in basis order.  Vectors of a point where the solver did
+// not converge are not eigenvectors, and are shown as NaN.
+void writeVectorRecords(RunOutputs& outputs, const ExpField& d1, SweepArrays& a, int k) {
     constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-    const bool valid = a.ierr == 0;
+    const bool valid = a.ierr[static_cast<std::size_t>(k)] == 0;
     for (std::int32_t j = 0; j < order; ++j) {
-        const ExpField level = expField(a.w[j]);
-        for (std::int32_t k = 0; k < order; ++k) {
-            const std::size_t at = static_cast<std::size_t>(j) * order + k;
+        const ExpField level = expField(lane(a.w[j], k));
+        for (std::int32_t i = 0; i < order; ++i) {
+            const std::size_t at = static_cast<std::size_t>(j) * order + i;
             check(outputs, outputs.vectors,
-                  writeRecord(outputs.vectors, d1, level, valid ? a.zr[at] : notANumber,
-                              valid ? a.zi[at] : notANumber));
+                  writeRecord(outputs.vectors, d1, level, valid ? lane(a.zr[at], k) : notANumber,
+                              valid ? lane(a.zi[at], k) : notANumber));
         }
     }
 }
 
+// The records of the point in lane k, in the order of the one-point sweep.
+void writePointRecords(RunOutputs& outputs, const SweepSettings& settings, double D1,
+                       SweepArrays& a, int k) {
+    const ExpField d1 = expField(D1);
+    for (const Lanes& level : a.w) {
+        check(outputs, outputs.levels, writeTableRecord(outputs.levels, d1, level[k]));
+    }
+    check(outputs, outputs.gaps, writeTableRecord(outputs.gaps, d1, a.w[2][k] - a.w[0][k]));
+    if (settings.matz != 0) writeVectorRecords(outputs, d1, a, k);
+}
+
 }  // namespace
 
+// laneCount points at a time, in point order: the points of a batch are
+// built and solved together, one per lane, and their records then written
+// point by point, so the tables receive what the one-point sweep writes, in
+// the same order, and a table that fails at a point has nothing of a later
+// point.  Each point's D1 comes from its own counter and is tested against
+// D1max on its own; the batch ends at the first point above D1max (or after
+// point maxSweepPoints), which is never built.  The lanes of the last batch
+// beyond its last point repeat that point and write nothing.
 void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
     SweepArrays a;  // one set for the whole sweep
     outputs.progress.start(settings);
-    for (std::int32_t pointIndex = 1;; ++pointIndex) {
-        const double D1 = sweepPointD1(settings, pointIndex);
-        const double D2 = D1;
-        const PairParameters params{settings.J, D1, D1 * settings.ratioE1D1, D2,
-                                    D2 * settings.ratioE2D2};
-        if (D1 > settings.D1max) break;
+    std::array<double, laneCount> D1{};
+    bool interrupted = false;
+    for (std::int32_t first = 1;; first += laneCount) {
+        // The points of this batch: first .. first + points - 1.  The sweep
+        // was accepted only if point maxSweepPoints + 1 lies above D1max, so
+        // the counter never needs to pass maxSweepPoints; the bound is
+        // written so that first + k never overflows.
+        int points = 0;
+        while (points < laneCount && points <= maxSweepPoints - first) {
+            const double x = sweepPointD1(settings, first + points);
+            if (x > settings.D1max) break;
+            D1[static_cast<std::size_t>(points++)] = x;
+        }
+        if (points == 0) break;
 
+        PairParametersOf<Lanes> params;
+        for (int k = 0; k < laneCount; ++k) {
+            const double x = D1[static_cast<std::size_t>(k < points ? k : points - 1)];
+            lane(params.J, k) = settings.J;
+            lane(params.D1, k) = x;
+            lane(params.E1, k) = x * settings.ratioE1D1;
+            lane(params.D2, k) = x;  // D2 = D1 at every point
+            lane(params.E2, k) = x * settings.ratioE2D2;
+        }
         pairham(params, a.ar.data(), a.ai.data());
         ch(order, order, a.ar.data(), a.ai.data(), a.w.data(), settings.matz, a.zr.data(),
            a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
 
-        const ExpField d1 = expField(D1);
-        for (double level : a.w) {
-            check(outputs, outputs.levels, writeTableRecord(outputs.levels, d1, level));
+        for (int k = 0; k < points; ++k) {
+            const std::int32_t pointIndex = first + k;
+            writePointRecords(outputs, settings, D1[static_cast<std::size_t>(k)], a, k);
+            // A stop signal ends the sweep here, with the point complete in every table.
+            interrupted = interruptingSignal() != 0;
+            if (interrupted || pointIndex == maxSweepPoints) break;
+            outputs.progress.atPoint(pointIndex, D1[static_cast<std::size_t>(k)]);
         }
-        check(outputs, outputs.gaps, writeTableRecord(outputs.gaps, d1, a.w[2] - a.w[0]));
-        if (settings.matz != 0) writeVectorRecords(outputs, d1, a);
-        // A stop signal ends the sweep here, with the point complete in every table.
-        if (interruptingSignal() != 0) break;
-
-        // The sweep was accepted only if point maxSweepPoints + 1 lies above
-        // D1max, so the counter never needs to pass maxSweepPoints.
-        if (pointIndex == maxSweepPoints) break;
-        outputs.progress.atPoint(pointIndex, D1);
+        if (interrupted || points < laneCount || first > maxSweepPoints - laneCount) break;
     }
     outputs.progress.end();
 }

@@ -1,6 +1,8 @@
 #include "tables/format_exp_field.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -8,9 +10,29 @@
 
 namespace vandrolik {
 
+namespace {
+
+// "00", "01", ..., "99": two decimal digits at a time.
+constexpr auto digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+        pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
+
+inline char* putPair(char* p, std::uint32_t k) {
+    std::memcpy(p, &digitPairs[2 * k], 2);
+    return p + 2;
+}
+
+}  // namespace
+
 // The field is 0.d1..d6 x 10^e: the six digits of the exponent form
 // d1.d2..d6e±xx of the magnitude at precision 5, rounded once from the exact
-// binary value, with e one above that form's exponent.
+// binary value, with e one above that form's exponent.  The digits go out
+// two at a time.
 char* formatExpField(double x, char* out) {
     if (std::isnan(x)) {
         std::memcpy(out, "         NaN", expFieldWidth);
@@ -25,15 +47,11 @@ char* formatExpField(double x, char* out) {
     const bool negative = x < 0;
     const double magnitude = std::fabs(x);
 
-    char digits[6] = {'0', '0', '0', '0', '0', '0'};
+    std::uint32_t digits = 0;
     int e = 0;
     if (magnitude != 0) {
         const SixDigits six = sixSignificantDigits(magnitude);
-        std::uint32_t rest = six.digits;
-        for (int i = 5; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        }
+        digits = six.digits;
         e = six.exponent + 1;
     }
 
@@ -46,19 +64,19 @@ char* formatExpField(double x, char* out) {
     char* p = out;
     *p++ = negative ? '-' : '0';
     *p++ = '.';
-    std::memcpy(p, digits, 6);
-    p += 6;
+    p = putPair(p, digits / 10000);
+    p = putPair(p, digits / 100 % 100);
+    p = putPair(p, digits % 100);
     const char sign = e < 0 ? '-' : '+';
-    if (absE <= 99) {
+    const auto exponent = static_cast<std::uint32_t>(absE);
+    if (exponent <= 99) {
         *p++ = 'E';
         *p++ = sign;
     } else {
         *p++ = sign;
-        *p++ = static_cast<char>('0' + absE / 100);
+        *p++ = static_cast<char>('0' + exponent / 100);
     }
-    *p++ = static_cast<char>('0' + absE / 10 % 10);
-    *p++ = static_cast<char>('0' + absE % 10);
-    return p;
+    return putPair(p, exponent % 100);
 }
 
 }  // namespace vandrolik

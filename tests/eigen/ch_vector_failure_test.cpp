@@ -4,9 +4,10 @@
 // of: for finite data the shift converges within a few iterations, and a NaN
 // that reaches e(l) fails the test for another iteration, which ends the
 // iteration for that l.
-// This executable therefore supplies its own tql2 in place of the library's
-// (the library is static, so its tql2 object is never linked in) and lets it
-// report a failure, or success, on demand.  What is checked is the contract
+// This executable therefore supplies its own tql2 for one matrix in place of
+// the library's (an explicit specialisation, which the linker prefers to the
+// library's weak instantiation) and lets it report a failure, or success, on
+// demand.  What is checked is the contract
 // of the solver entry around the call: the identity goes in, ierr comes back
 // unchanged, and the back-transformation runs only after success.
 #include <cstdint>
@@ -36,7 +37,9 @@ double pattern(std::int32_t k, std::int32_t j) { return 0.125 * k - 0.5 * j; }
 
 }  // namespace
 
-void tql2(std::int32_t nm, std::int32_t n, double* d, double* e, double* z, std::int32_t& ierr) {
+template <>
+void tql2<double>(std::int32_t nm, std::int32_t n, double* d, double* e, double* z,
+                  std::int32_t& ierr) {
     ++standIn.calls;
     standIn.nm = nm;
     standIn.n = n;

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "eigen/lanes.h"
 #include "hamiltonian/pairham_in_field.h"
 #include "support/jacobi_eigenvalues.h"
 #include "support/spin_hamiltonian.h"
@@ -306,6 +307,56 @@ TEST(Pairham, NonFiniteParameterReachesExactlyItsElements) {
             ASSERT_EQ(reached, expectedCount[f]) << names[f];
         }
     }
+}
+
+}  // namespace
+}  // namespace vandrolik
+
+namespace vandrolik {
+namespace {
+
+// A batch of points, one per lane, in a field with transverse components so
+// that the imaginary parts are not all zero: every lane's 512 elements must
+// have the bits of the build for its own point, signed zeros included (NaN
+// parameters give NaNs of either sign, which count as equal).
+TEST(Pairham, BatchOfPointsHasTheBitsOfEachPoint) {
+    std::vector<PairParameters> points = {
+        {0.0, 0.0, -0.0, 0.0, 0.0}, {nan, 1.0, 0.1, 1.0, 0.2}, {1.0, inf, inf, inf, inf}};
+    for (const PairParameters& p : randomParameters()) points.push_back(p);
+    int batches = 0;
+    for (const PairField field : {PairField{0.0, 0.0, 0.1 * 0.46686}, PairField{0.3, -0.7, 0.05}}) {
+        for (std::size_t first = 0; first + laneCount <= points.size(); first += laneCount) {
+            PairParametersOf<Lanes> batch{};
+            for (int l = 0; l < laneCount; ++l) {
+                const PairParameters& p = points[first + static_cast<std::size_t>(l)];
+                lane(batch.J, l) = p.J;
+                lane(batch.D1, l) = p.D1;
+                lane(batch.E1, l) = p.E1;
+                lane(batch.D2, l) = p.D2;
+                lane(batch.E2, l) = p.E2;
+            }
+            std::vector<Lanes> ar(256), ai(256);
+            pairhamInField(batch, field, ar.data(), ai.data());
+            for (int l = 0; l < laneCount; ++l) {
+                Built one;
+                pairhamInField(points[first + static_cast<std::size_t>(l)], field, one.ar.data(),
+                               one.ai.data());
+                int differing = 0;
+                for (std::size_t k = 0; k < 256; ++k) {
+                    for (const auto& [got, expected] : {std::pair{lane(ar[k], l), one.ar[k]},
+                                                        std::pair{lane(ai[k], l), one.ai[k]}}) {
+                        const bool same = std::memcmp(&got, &expected, sizeof got) == 0
+                                          || (std::isnan(got) && std::isnan(expected));
+                        differing += !same;
+                    }
+                }
+                EXPECT_EQ(differing, 0) << "batch at " << first << ", lane " << l;
+            }
+            ++batches;
+        }
+    }
+    std::cout << batches << " batches of " << laneCount << " points\n";
+    EXPECT_GT(batches, 2);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// The bookkeeping that the two QL iterations share, for one matrix or a
+// batch: where the matrix splits, the count of iterations with its limit,
+// and an element at each lane's own index.
+#pragma once
+
+#include <cstdint>
+
+#include "eigen/column_major.h"
+#include "eigen/lanes.h"
+
+namespace vandrolik {
+
+// The splitting point for eigenvalue l: the first m among l..n - 1 where
+// negligible(m) holds, in each lane, and n where none does.  The bound keeps
+// the search inside the arrays when a NaN lets no element qualify.
+template <typename T, typename Negligible>
+IndexOf<T> splittingPoint(std::int32_t l, std::int32_t n, const Negligible& negligible) {
+    IndexOf<T> m = splatIndex<T>(n);
+    MaskOf<T> searching = allLanes<T>();
+    for (std::int32_t k = l; k < n && any(searching); ++k) {
+        const MaskOf<T> found = both(searching, negligible(k));
+        m = select(found, splatIndex<T>(k), m);
+        searching = butNot(searching, found);
+    }
+    return m;
+}
+
+// Before an iteration on eigenvalue l: a lane that has spent its 30
+// iterations fails, with ierr = l, and leaves the iterating and the alive
+// lanes for good (its arrays stay as they are); the others count one more.
+template <typename T>
+void countIteration(std::int32_t l, IndexOf<T>& j, MaskOf<T>& iterating, MaskOf<T>& alive,
+                    ErrorsOf<T>& ierr) {
+    const MaskOf<T> limit = both(iterating, j == 30);
+    if (any(limit)) {
+        setErrorsWhere(ierr, limit, l);
+        alive = butNot(alive, limit);
+        iterating = butNot(iterating, limit);
+    }
+    j = select(iterating, j + 1, j);
+}
+
+// Element m of v in every lane of mask, each at its own m; 0 elsewhere.
+template <typename T>
+T atOwnIndex(const OneBased<T>& v, IndexOf<T> m, MaskOf<T> mask) {
+    T x = splat<T>(0.0);
+    forEachLane(mask, [&](int k) { lane(x, k) = lane(v(lane(m, k)), k); });
+    return x;
+}
+
+}  // namespace vandrolik
