@@ -5,6 +5,7 @@
 // Every routine overwrites its input, so each timed call starts from a copy of
 // the inputs kept aside; BM_StepInputCopies times those copies alone.
 // per_matrix is the time of one matrix.
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -59,9 +60,7 @@ void clobber(const T* p) {
 
 bool failed(std::int32_t ierr) { return ierr != 0; }
 bool failed(const LaneErrors& ierr) {
-    for (const std::int32_t e : ierr)
-        if (e != 0) return true;
-    return false;
+    return std::ranges::any_of(ierr, [](std::int32_t e) { return e != 0; });
 }
 
 template <typename T>

@@ -22,7 +22,7 @@ void ch(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* w, std::int32_t matz, 
     if (n > nm) {
         // 10*n, formed in unsigned arithmetic so that an order beyond
         // 214748364 wraps instead of overflowing.
-        setErrors(ierr, static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 10u));
+        setErrors(ierr, static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 10U));
         return;
     }
     // Nothing to compute and nothing to touch.

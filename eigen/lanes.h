@@ -157,12 +157,12 @@ inline Lanes sqrt(Lanes x) {
 // For the rare steps where the matrices of a batch need different elements
 // (an element at a lane's own index, an exchange of a lane's own columns).
 
-inline double& lane(double& x, int) { return x; }
+inline double& lane(double& x, int /*k*/) { return x; }
 inline double& lane(Lanes& x, int k) { return reinterpret_cast<double*>(&x)[k]; }
-inline std::int32_t lane(std::int32_t x, int) { return x; }
+inline std::int32_t lane(std::int32_t x, int /*k*/) { return x; }
 inline std::int32_t lane(LaneInts x, int k) { return static_cast<std::int32_t>(x[k]); }
 inline std::int32_t& lane(LaneErrors& x, int k) { return x[static_cast<std::size_t>(k)]; }
-inline bool lane(bool m, int) { return m; }
+inline bool lane(bool m, int /*k*/) { return m; }
 
 // f(k) for every lane k where m holds, in increasing k.
 template <typename F>
@@ -176,7 +176,7 @@ inline void forEachLane(LaneInts m, F&& f) {
 }
 
 // The largest index among the lanes where m holds (at least floor).
-inline std::int32_t largest(std::int32_t x, bool, std::int32_t floor) {
+inline std::int32_t largest(std::int32_t x, bool /*m*/, std::int32_t floor) {
     return x > floor ? x : floor;
 }
 inline std::int32_t largest(LaneInts x, LaneInts m, std::int32_t floor) {

@@ -23,7 +23,7 @@ constexpr std::string_view clearLine = "\r\033[K";
 
 volatile std::sig_atomic_t continued = 0;
 
-extern "C" void noteContinued(int) { continued = 1; }
+extern "C" void noteContinued(int /*signal*/) { continued = 1; }
 
 }  // namespace
 

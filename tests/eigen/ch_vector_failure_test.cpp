@@ -37,7 +37,9 @@ double pattern(std::int32_t k, std::int32_t j) { return 0.125 * k - 0.5 * j; }
 
 }  // namespace
 
+// The stand-in keeps the signature of tql2, whose arrays it writes.
 template <>
+// NOLINTNEXTLINE(readability-non-const-parameter)
 void tql2<double>(std::int32_t nm, std::int32_t n, double* d, double* e, double* z,
                   std::int32_t& ierr) {
     ++standIn.calls;

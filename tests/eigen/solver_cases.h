@@ -38,7 +38,7 @@ namespace vandrolik::test {
 // signalling NaN whose payload records the position; arithmetic only ever
 // gives quiet NaNs, so a read poisons a result and a stray write shows.
 inline double filler(std::size_t k) {
-    return std::bit_cast<double>(0x7FF4000000000000ull | (k + 1));
+    return std::bit_cast<double>(0x7FF4000000000000ULL | (k + 1));
 }
 
 inline std::vector<double> filled(std::size_t size) {
@@ -50,8 +50,8 @@ inline std::vector<double> filled(std::size_t size) {
 // A value that no arithmetic produces: the filler or the matrices' guard.
 inline bool isMarker(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
-    const bool signallingNaN = (bits & 0x7FF8000000000000ull) == 0x7FF0000000000000ull
-                               && (bits & 0x000FFFFFFFFFFFFFull) != 0;
+    const bool signallingNaN = (bits & 0x7FF8000000000000ULL) == 0x7FF0000000000000ULL
+                               && (bits & 0x000FFFFFFFFFFFFFULL) != 0;
     return signallingNaN || isGuard(x);
 }
 

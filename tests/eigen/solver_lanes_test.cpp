@@ -66,6 +66,7 @@ LaneOutcome compareLanes(const std::vector<Arguments>& perLane, const Call& call
             for (int l = 0; l < laneCount; ++l) lane(batch[a][k], l) = perLane[l].arrays[a][k];
     }
     std::vector<Lanes*> p;
+    p.reserve(batch.size());
     for (auto& v : batch) p.push_back(v.data());
     LaneErrors ierr;
     ierr.fill(-7);
@@ -99,6 +100,7 @@ Arguments chArguments(const TestHermitian& a) {
 
 LaneOutcome compareCh(const std::vector<TestHermitian>& matrices, std::int32_t matz) {
     std::vector<Arguments> args;
+    args.reserve(matrices.size());
     for (const TestHermitian& a : matrices) args.push_back(chArguments(a));
     const std::int32_t nm = matrices[0].nm, n = matrices[0].n;
     return compareLanes(args, [=](auto& p, auto& ierr) {
@@ -220,7 +222,7 @@ TEST(SolverLanes, LanesOfDifferentKindsEachTakeTheirOwnPath) {
                 std::string label = "order " + std::to_string(n) + ", kinds";
                 for (int l = 0; l < laneCount; ++l) {
                     const int k = (first + l * stride) % kindCount;
-                    matrices.push_back(laneMatrix(kinds[k], n, 100u * first + 10u * l + stride));
+                    matrices.push_back(laneMatrix(kinds[k], n, 100U * first + 10U * l + stride));
                     label += ' ';
                     label += std::to_string(k);
                 }
@@ -245,9 +247,10 @@ TEST(SolverLanes, RandomMatricesOfEveryOrder) {
     for (std::int32_t n = 1; n <= 20; ++n) {
         for (const Shape shape : {Shape::uniform, Shape::spreadScales, Shape::integers}) {
             std::vector<TestHermitian> matrices;
+            matrices.reserve(laneCount);
             for (int l = 0; l < laneCount; ++l)
                 matrices.push_back(shapedHermitian(shape, n <= 16 ? 16 : 20, n,
-                                                   1000u * static_cast<std::uint64_t>(n) + l));
+                                                   1000U * static_cast<std::uint64_t>(n) + l));
             expectLanesAgree(matrices,
                              std::string(shapeName(shape)) + ", order " + std::to_string(n));
             ++batches;
@@ -265,6 +268,7 @@ TEST(SolverLanes, PairHamiltonians) {
         for (const double start : {0.0, 0.0001, 4.9996, 9.9999}) {
             for (const double step : {0.0001, 0.001, 1.3}) {
                 std::vector<TestHermitian> matrices;
+                matrices.reserve(laneCount);
                 for (int l = 0; l < laneCount; ++l)
                     matrices.push_back(pairHamiltonian(J, start + l * step, 0.1, 0.2));
                 expectLanesAgree(matrices, "J " + std::to_string(J) + ", D1 from "
@@ -287,7 +291,7 @@ TEST(SolverLanes, QlIterationsWithDifferentSplittingPoints) {
             std::vector<Tridiagonal> matrices;
             for (int l = 0; l < laneCount; ++l) {
                 const std::int32_t kind = (variant + l) % 4;
-                Tridiagonal t = randomTridiagonal(n, kind, 500u * n + 10u * variant + l);
+                Tridiagonal t = randomTridiagonal(n, kind, 500U * n + 10U * variant + l);
                 if (variant == 3 && l == laneCount - 1) {
                     t.d[static_cast<std::size_t>((n + 1) / 2 - 1)] =
                         std::numeric_limits<double>::quiet_NaN();
@@ -303,7 +307,7 @@ TEST(SolverLanes, QlIterationsWithDifferentSplittingPoints) {
                 EXPECT_EQ(vectors.difference, "")
                     << label << ", tql2 " << (identity ? "identity" : "random z");
             }
-            for (const std::int32_t e : values.ierr) failing += e != 0;
+            for (const std::int32_t e : values.ierr) failing += e != 0 ? 1 : 0;
             ++batches;
         }
     }

@@ -38,6 +38,7 @@
 
 #include "answers/byte_source.h"
 #include "answers/read_answer.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -461,7 +462,7 @@ bool checkAnswer(std::string_view input, CountingSource& source, int answer, std
                 fail(input, answer, where + "not finite: " + show(x));
             const double wantX =
                 expected[t].assigned ? expected[t].real : -7654.25 - static_cast<double>(t);
-            const bool same = std::memcmp(&x, &wantX, sizeof x) == 0
+            const bool same = vandrolik::test::sameBits(x, wantX)
                               || (expected[t].pointAloneMantissa && x == 0 && wantX == 0);
             if (!same)
                 fail(input, answer, where + show(x) + ", the second reading gives " + show(wantX));

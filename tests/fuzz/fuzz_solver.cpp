@@ -124,7 +124,7 @@ Problem decode(const std::uint8_t* data, std::size_t size) {
     const int32_t nmCodes[4] = {16, 16, 17, 21};
     p.vectorMatz = matzCodes[flags & 3];
     p.nm = nmCodes[(flags >> 2) & 3];
-    const bool rawElements = (flags >> 4) & 1;
+    const bool rawElements = ((flags >> 4) & 1) != 0;
     if (orderCode <= maxOrder) {
         p.n = orderCode;
     } else if (orderCode == 17) {
@@ -135,7 +135,7 @@ Problem decode(const std::uint8_t* data, std::size_t size) {
         p.n = p.nm + 1;
     }
     if (p.n >= 1 && p.n <= p.nm) {
-        p.a.assign(maxOrder * maxOrder, 0.0);
+        p.a.assign(static_cast<std::size_t>(maxOrder) * maxOrder, 0.0);
         for (int k = 0; k < p.n; ++k) {
             for (int i = k; i < p.n; ++i) {
                 const double re = rawElements ? in.raw() : in.coded();
@@ -155,7 +155,7 @@ Problem decode(const std::uint8_t* data, std::size_t size) {
 // payload in run 0, a large finite number in run 1.
 double sentinel(int run, int array, std::size_t index) {
     if (run == 0) {
-        const std::uint64_t bits = 0x7FF8000000000000ull | (std::uint64_t(array) << 40) | index;
+        const std::uint64_t bits = 0x7FF8000000000000ULL | (std::uint64_t(array) << 40) | index;
         double x;
         std::memcpy(&x, &bits, sizeof x);
         return x;

@@ -14,6 +14,7 @@
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham_in_field.h"
 #include "support/jacobi_eigenvalues.h"
+#include "support/same_bits.h"
 #include "support/spin_hamiltonian.h"
 
 namespace vandrolik {
@@ -27,8 +28,12 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 struct Built {
     std::array<double, 256> ar;
     std::array<double, 256> ai;
-    double re(int r, int c) const { return ar[static_cast<std::size_t>((r - 1) + 16 * (c - 1))]; }
-    double im(int r, int c) const { return ai[static_cast<std::size_t>((r - 1) + 16 * (c - 1))]; }
+    double re(int r, int c) const {
+        return ar[static_cast<std::size_t>(r - 1) + 16 * static_cast<std::size_t>(c - 1)];
+    }
+    double im(int r, int c) const {
+        return ai[static_cast<std::size_t>(r - 1) + 16 * static_cast<std::size_t>(c - 1)];
+    }
 };
 
 Built build(const PairParameters& p) {
@@ -51,7 +56,10 @@ test::ReferencePair asReference(const PairParameters& p) { return {p.J, p.D1, p.
 
 // Total projection M = m1 + m2 of basis state k.
 int totalProjection(int k) { return 3 - (k - 1) / 4 - (k - 1) % 4; }
-double m1Of(int k) { return 1.5 - (k - 1) / 4; }
+double m1Of(int k) {
+    const int steps = (k - 1) / 4;  // m1 runs slowest, from +3/2 down
+    return 1.5 - steps;
+}
 double m2Of(int k) { return 1.5 - (k - 1) % 4; }
 
 // A bound on the size of the terms that make up one element, for p in a field
@@ -267,11 +275,11 @@ TEST(Pairham, RebuildsEveryElementWhateverTheArraysHeld) {
             }
         }
         pairham(p, b.ar.data(), b.ai.data());
-        EXPECT_EQ(std::memcmp(b.ar.data(), clean.ar.data(), sizeof b.ar), 0) << fill.name;
-        EXPECT_EQ(std::memcmp(b.ai.data(), clean.ai.data(), sizeof b.ai), 0) << fill.name;
+        EXPECT_TRUE(test::sameBits(b.ar, clean.ar)) << fill.name;
+        EXPECT_TRUE(test::sameBits(b.ai, clean.ai)) << fill.name;
         pairham(p, b.ar.data(), b.ai.data());
-        EXPECT_EQ(std::memcmp(b.ar.data(), clean.ar.data(), sizeof b.ar), 0) << fill.name;
-        EXPECT_EQ(std::memcmp(b.ai.data(), clean.ai.data(), sizeof b.ai), 0) << fill.name;
+        EXPECT_TRUE(test::sameBits(b.ar, clean.ar)) << fill.name;
+        EXPECT_TRUE(test::sameBits(b.ai, clean.ai)) << fill.name;
     }
 }
 
@@ -296,7 +304,7 @@ TEST(Pairham, NonFiniteParameterReachesExactlyItsElements) {
             for (int c = 1; c <= 16; ++c)
                 for (int r = 1; r <= 16; ++r) {
                     const bool uses = std::abs(h(r, c) - zero(r, c)) > 0.25;
-                    reached += uses;
+                    reached += uses ? 1 : 0;
                     ASSERT_EQ(!std::isfinite(b.re(r, c)), uses)
                         << names[f] << "=" << bad << " at " << r << "," << c;
                     ASSERT_TRUE(std::isfinite(b.im(r, c)))
@@ -345,9 +353,9 @@ TEST(Pairham, BatchOfPointsHasTheBitsOfEachPoint) {
                 for (std::size_t k = 0; k < 256; ++k) {
                     for (const auto& [got, expected] : {std::pair{lane(ar[k], l), one.ar[k]},
                                                         std::pair{lane(ai[k], l), one.ai[k]}}) {
-                        const bool same = std::memcmp(&got, &expected, sizeof got) == 0
+                        const bool same = test::sameBits(got, expected)
                                           || (std::isnan(got) && std::isnan(expected));
-                        differing += !same;
+                        differing += same ? 0 : 1;
                     }
                 }
                 EXPECT_EQ(differing, 0) << "batch at " << first << ", lane " << l;

@@ -41,6 +41,7 @@ TEST(Faults, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
     const int statements[] = {43, 47, 50, 53, 63};
     std::string input;
     std::vector<std::size_t> ends;
+    ends.reserve(std::size(answerTexts));
     for (const auto& text : answerTexts) ends.push_back((input += text).size());
 
     ScratchDirectory complete;
@@ -121,8 +122,8 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
             if (want == "limit") {
                 EXPECT_EQ(kept.size(), c.fileSizeLimit / record * record);
             } else {
-                EXPECT_EQ(kept.size() % record, 0u);
-                EXPECT_GT(kept.size(), 0u);
+                EXPECT_EQ(kept.size() % record, 0U);
+                EXPECT_GT(kept.size(), 0U);
             }
         }
     }
@@ -177,7 +178,7 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     EXPECT_EQ(run.err, failureReport(265, "File too large"));
     const std::string levels = readFile(dir / "fort.10");
     EXPECT_TRUE(isPrefix(levels, readFile(sound / "fort.10")));
-    EXPECT_EQ(levels.size(), 100000u / 29 * 29);
+    EXPECT_EQ(levels.size(), 100000U / 29 * 29);
     // The gaps of every point whose levels reached the file are kept.
     const std::string gaps = readFile(dir / "fort.20");
     EXPECT_TRUE(isPrefix(gaps, readFile(sound / "fort.20")));
@@ -378,11 +379,11 @@ TEST(Faults, FullFileSystemLeavesEveryTableAtAWholeRecord) {
                 || run.err == failureReport(270, "No space left on device"))
         << run.err;
     for (const auto& [table, record] :
-         {std::pair{"fort.10", 29u}, {"fort.20", 29u}, {"fort.30", 57u}}) {
+         {std::pair{"fort.10", 29U}, {"fort.20", 29U}, {"fort.30", 57U}}) {
         SCOPED_TRACE(table);
         const std::string kept = readFile(dir / "small" / table);
         EXPECT_TRUE(isPrefix(kept, readFile(sound / table)));
-        EXPECT_EQ(kept.size() % record, 0u);
+        EXPECT_EQ(kept.size() % record, 0U);
     }
 }
 

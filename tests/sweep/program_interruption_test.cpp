@@ -42,7 +42,7 @@ TEST_P(StopSignals, EndTheSweepAfterAWholePointInEveryTableAndTheRunBySignal) {
     EXPECT_EQ(result.out.size(), promptBytes);
 
     const std::size_t points = fs::file_size(dir / "fort.20") / 29;
-    EXPECT_GT(points, 0u);
+    EXPECT_GT(points, 0U);
     std::string lastD1;
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
@@ -73,13 +73,13 @@ TEST(StopSignal, IgnoredWhenTheProgramStartsStaysIgnored) {
     ASSERT_TRUE(run.waitForBytesIn("fort.10"));
     // Held while the signal arrives, so it surely arrives mid-sweep.
     run.signal(SIGSTOP);
-    ASSERT_LT(fs::file_size(dir / "fort.10"), 50001u * 16 * 29);
+    ASSERT_LT(fs::file_size(dir / "fort.10"), 50001U * 16 * 29);
     run.signal(SIGINT);
     run.signal(SIGCONT);
     const RunResult result = run.wait();
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(fs::file_size(dir / "fort.10"), 50001u * 16 * 29);
-    EXPECT_EQ(fs::file_size(dir / "fort.20"), 50001u * 29);
+    EXPECT_EQ(fs::file_size(dir / "fort.10"), 50001U * 16 * 29);
+    EXPECT_EQ(fs::file_size(dir / "fort.20"), 50001U * 29);
 }
 
 TEST(StopSignal, DuringTheDialogueEndsTheRunAtOnce) {

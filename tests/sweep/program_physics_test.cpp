@@ -30,7 +30,7 @@ double parseField(const std::string& field) {
 std::vector<std::vector<double>> parseTable(const std::string& table, std::size_t values) {
     const std::size_t size = 1 + 12 + values * 14 + 2;
     std::vector<std::vector<double>> records;
-    EXPECT_EQ(table.size() % size, 0u);
+    EXPECT_EQ(table.size() % size, 0U);
     for (std::size_t at = 0; at + size <= table.size(); at += size) {
         EXPECT_EQ(table.substr(at + size - 2, 2), "\r\n");
         std::vector<double> record = {parseField(table.substr(at + 1, 12))};
@@ -84,7 +84,7 @@ TEST(TableValues, AgreeWithTheSpinHamiltonianToThePrintedDigits) {
             const auto levels = parseTable(readFile(dir / "fort.10"), 1);
             const auto gaps = parseTable(readFile(dir / "fort.20"), 1);
             ASSERT_EQ(levels.size(), 16 * gaps.size());
-            ASSERT_GT(gaps.size(), 0u);
+            ASSERT_GT(gaps.size(), 0U);
             double worst = 0;  // in units of the last printed digit
             for (std::size_t point = 0; point < gaps.size(); ++point) {
                 const double D1 = s.D1min + static_cast<double>(point) * s.step;
@@ -115,8 +115,8 @@ TEST(EigenvectorTable, HoldsOrthonormalEigenvectorsOfEachPointsHamiltonian) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto levels = parseTable(readFile(dir / "fort.10"), 1);
     const auto vectors = parseTable(readFile(dir / "fort.30"), 3);
-    ASSERT_EQ(levels.size(), 3u * 16);
-    ASSERT_EQ(vectors.size(), 3u * 256);
+    ASSERT_EQ(levels.size(), 3U * 16);
+    ASSERT_EQ(vectors.size(), 3U * 256);
     double worstResidual = 0, worstInner = 0;
     for (std::size_t point = 0; point < 3; ++point) {
         const double D1 = s.D1min + static_cast<double>(point) * s.step;
@@ -167,7 +167,7 @@ TEST(EigenvectorTable, OnlyWhenAskedFor) {
         SCOPED_TRACE(yes);
         ScratchDirectory fresh;
         ASSERT_EQ(runProgram(fresh, std::string("1\n0 1 1\n0\n0 0\n") + yes).status, 0);
-        EXPECT_EQ(readFile(fresh / "fort.30").size(), 2u * 256 * 57);
+        EXPECT_EQ(readFile(fresh / "fort.30").size(), 2U * 256 * 57);
     }
 }
 

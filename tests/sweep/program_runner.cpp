@@ -11,6 +11,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace vandrolik::test {
@@ -100,7 +102,7 @@ ProgramRun::~ProgramRun() {
     }
 }
 
-void ProgramRun::signal(int signalNumber) { ::kill(child_, signalNumber); }
+void ProgramRun::signal(int signalNumber) const { ::kill(child_, signalNumber); }
 
 bool ProgramRun::waitForBytesIn(std::string_view file) {
     const fs::path path = dir_ / file;
@@ -137,15 +139,6 @@ RunResult ProgramRun::wait() {
 RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
     return ProgramRun(dir, options).wait();
 }
-
-}  // namespace vandrolik::test
-
-#include <chrono>
-
-#include <poll.h>
-#include <termios.h>
-
-namespace vandrolik::test {
 
 TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -206,13 +199,13 @@ bool TerminalRun::waitFor(std::string_view text, double seconds) {
     return true;
 }
 
-void TerminalRun::type(std::string_view bytes) {
+void TerminalRun::type(std::string_view bytes) const {
     if (::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
         throw std::runtime_error("could not type");
     }
 }
 
-void TerminalRun::signal(int signalNumber) { ::kill(child_, signalNumber); }
+void TerminalRun::signal(int signalNumber) const { ::kill(child_, signalNumber); }
 
 int TerminalRun::finish() {
     if (input_ >= 0) {

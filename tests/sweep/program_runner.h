@@ -52,7 +52,7 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    void signal(int signalNumber);
+    void signal(int signalNumber) const;
     // Waits until `file` in the run's directory holds bytes; false if the
     // program ended first.
     bool waitForBytesIn(std::string_view file);
@@ -105,8 +105,8 @@ public:
     // Reads what the terminal shows until `text` has appeared or `seconds`
     // have passed; returns whether it appeared.
     bool waitFor(std::string_view text, double seconds);
-    void type(std::string_view bytes);
-    void signal(int signalNumber);
+    void type(std::string_view bytes) const;
+    void signal(int signalNumber) const;
     pid_t pid() const { return child_; }
 
     // Everything the terminal has shown so far.

@@ -247,7 +247,7 @@ TEST(Sweep, PointsRunFromD1minThroughD1maxInclusive) {
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string levels = readFile(dir / "fort.10"), gaps = readFile(dir / "fort.20");
         EXPECT_EQ(d1Fields(gaps, 29), c.d1s);
-        ASSERT_EQ(levels.size(), 16 * 29 * c.d1s.size());
+        ASSERT_EQ(levels.size(), 16 * std::size_t{29} * c.d1s.size());
         const auto levelD1s = d1Fields(levels, 29);
         for (std::size_t i = 0; i < levelD1s.size(); ++i) {
             EXPECT_EQ(levelD1s[i], c.d1s[i / 16]) << "level record " << i;
@@ -377,7 +377,7 @@ TEST(Progress, ShownAtATerminalDuringALongSweepAndErasedAtItsEnd) {
     runLongSweep(dir, run);
     EXPECT_EQ(run.finish(), 0);
     const std::string& screen = run.screen();
-    ASSERT_EQ(screen.rfind(prompts(), 0), 0u);
+    ASSERT_EQ(screen.rfind(prompts(), 0), 0U);
     const std::string progress = screen.substr(prompts().size());
     // Every update: points done of all, the percentage, D1, and, once the
     // rate is known, the rate and the time left.
@@ -390,14 +390,14 @@ TEST(Progress, ShownAtATerminalDuringALongSweepAndErasedAtItsEnd) {
         EXPECT_EQ(std::stoll(m[2]), std::stoll(m[1]) * 100 / 50001) << m[0];
         updates.push_back(m[0]);
     }
-    ASSERT_GE(updates.size(), 2u) << progress;
+    ASSERT_GE(updates.size(), 2U) << progress;
     // The stopped time does not count: after the stop the rate is measured
     // afresh before it is shown, and then it comes with the time left.
     EXPECT_NE(updates.front().find(" s left"), std::string::npos) << progress;
     const std::string last = "\r\033[K50001 of 50001 points done (100 %), D1 = 5 cm-1, ";
-    EXPECT_EQ(updates.back().rfind(last, 0), 0u) << progress;
+    EXPECT_EQ(updates.back().rfind(last, 0), 0U) << progress;
     EXPECT_TRUE(progress.ends_with(updates.back() + std::string(eraseLine))) << progress;
-    EXPECT_EQ(readFile(dir / "fort.20").size(), 50001u * 29);
+    EXPECT_EQ(readFile(dir / "fort.20").size(), 50001U * 29);
 }
 
 TEST(Progress, ErasedBeforeAFailureReport) {
