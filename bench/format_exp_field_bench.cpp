@@ -31,7 +31,7 @@ const Group groups[] = {
 // Arg: index into groups.
 void BM_FormatExpField(benchmark::State& state) {
     const Group& g = groups[static_cast<std::size_t>(state.range(0))];
-    std::array<char, expFieldWidth * 6> out{};
+    std::array<char, static_cast<std::size_t>(expFieldWidth) * 6> out{};
     for (auto _ : state) {
         char* p = out.data();
         for (double x : g.values) {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "eigen/ch.h"
@@ -18,15 +20,17 @@ namespace vandrolik {
 namespace {
 
 constexpr std::int32_t order = 16;
+constexpr auto levels = static_cast<std::size_t>(order);
+constexpr std::size_t elements = levels * levels;
 
 // The solver's arrays for laneCount sweep points at once, point k of a batch
 // in lane k, created once for the run and reused at every batch.
 struct SweepArrays {
-    std::array<Lanes, order * order> ar, ai;
-    std::array<Lanes, order> w;
-    std::array<Lanes, order * order> zr{}, zi{};  // zeros until the first vectors
-    std::array<Lanes, order> worke, worke2;
-    std::array<Lanes, 2 * order> worktau;
+    std::array<Lanes, elements> ar, ai;
+    std::array<Lanes, levels> w;
+    std::array<Lanes, elements> zr{}, zi{};  // zeros until the first vectors
+    std::array<Lanes, levels> worke, worke2;
+    std::array<Lanes, 2 * levels> worktau;
     LaneErrors ierr{};
 };
 
@@ -34,32 +38,63 @@ void check(RunOutputs& outputs, const TableChannel& table, int error) {
     if (error != 0) reportSystemFailure(outputs, table.statement(), error);
 }
 
+// The eigenvector records " D1  w(j)  Re z(i,j)  Im z(i,j)" CR LF, level by
+// level: the sixteen records of level j are assembled together (D1 and w(j)
+// copied, the components rendered in place, a column at a time) and then
+// appended one by one, so the table's buffer is written out at the same
+// records as when each record was rendered on its own.
+constexpr std::size_t vectorRecordSize = recordSize<3>;
+constexpr std::size_t levelFieldAt = 1 + expFieldWidth + 2;
+constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
+constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
+
 // The eigenvectors of the point in lane k: for each level j (ascending) its
 // sixteen components in basis order.  Vectors of a point where the solver did
 // not converge are not eigenvectors, and are shown as NaN.
-void writeVectorRecords(RunOutputs& outputs, const ExpField& d1, SweepArrays& a, int k) {
+void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
+                        const std::array<ExpField, levels>& levelFields, const SweepArrays& a,
+                        int k) {
     constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
     const bool valid = a.ierr[static_cast<std::size_t>(k)] == 0;
-    for (std::int32_t j = 0; j < order; ++j) {
-        const ExpField level = expField(lane(a.w[j], k));
-        for (std::int32_t i = 0; i < order; ++i) {
-            const std::size_t at = static_cast<std::size_t>(j) * order + i;
+
+    std::array<char, vectorRecordSize> blank{};
+    blank.fill(' ');
+    std::memcpy(&blank[1], d1.data(), expFieldWidth);
+    blank[vectorRecordSize - 2] = '\r';
+    blank[vectorRecordSize - 1] = '\n';
+
+    std::array<char, levels * vectorRecordSize> records;
+    std::array<double, levels> re, im;
+    for (std::size_t j = 0; j < levels; ++j) {
+        std::memcpy(&blank[levelFieldAt], levelFields[j].data(), expFieldWidth);
+        for (std::size_t i = 0; i < levels; ++i) {
+            std::memcpy(&records[i * vectorRecordSize], blank.data(), vectorRecordSize);
+            re[i] = valid ? a.zr[(j * levels) + i][k] : notANumber;
+            im[i] = valid ? a.zi[(j * levels) + i][k] : notANumber;
+        }
+        formatExpFields(re, &records[realPartAt], vectorRecordSize);
+        formatExpFields(im, &records[imaginaryPartAt], vectorRecordSize);
+        for (std::size_t i = 0; i < levels; ++i) {
             check(outputs, outputs.vectors,
-                  writeRecord(outputs.vectors, d1, level, valid ? lane(a.zr[at], k) : notANumber,
-                              valid ? lane(a.zi[at], k) : notANumber));
+                  writeAssembledRecord<vectorRecordSize>(outputs.vectors,
+                                                         &records[i * vectorRecordSize]));
         }
     }
 }
 
 // The records of the point in lane k, in the order of the one-point sweep.
+// The sixteen levels are rendered once, for the level table and for the
+// eigenvector table.
 void writePointRecords(RunOutputs& outputs, const SweepSettings& settings, double D1,
-                       SweepArrays& a, int k) {
+                       const SweepArrays& a, int k) {
     const ExpField d1 = expField(D1);
-    for (const Lanes& level : a.w) {
-        check(outputs, outputs.levels, writeTableRecord(outputs.levels, d1, level[k]));
+    std::array<ExpField, levels> levelFields;
+    for (std::size_t j = 0; j < levels; ++j) levelFields[j] = expField(a.w[j][k]);
+    for (const ExpField& level : levelFields) {
+        check(outputs, outputs.levels, writeRecord(outputs.levels, d1, level));
     }
     check(outputs, outputs.gaps, writeTableRecord(outputs.gaps, d1, a.w[2][k] - a.w[0][k]));
-    if (settings.matz != 0) writeVectorRecords(outputs, d1, a, k);
+    if (settings.matz != 0) writeVectorRecords(outputs, d1, levelFields, a, k);
 }
 
 }  // namespace

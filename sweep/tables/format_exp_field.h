@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 namespace vandrolik {
 
 constexpr int expFieldWidth = 12;
@@ -9,5 +12,9 @@ constexpr int expFieldWidth = 12;
 // "-.dddddd-eee" for three-digit exponents, "         NaN", "   +Infinity").
 // Returns out + 12.  Writes no terminator.
 char* formatExpField(double x, char* out);
+
+// The fields of values[i] at out + i*stride, each as formatExpField writes
+// it; the bytes between them are left as they are.
+void formatExpFields(std::span<const double> values, char* out, std::size_t stride);
 
 }  // namespace vandrolik

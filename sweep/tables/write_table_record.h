@@ -32,23 +32,36 @@ inline char* putField(char* p, const ExpField& field) {
     return p + field.size();
 }
 
-// Appends one record (D1, values...), connecting the channel at its first
-// record, straight into the channel's buffer.  Returns 0 or the errno of the
-// failed system call.
-template <typename... Values>
-[[nodiscard]] int writeRecord(TableChannel& channel, const ExpField& d1, const Values&... values) {
+// Appends one record of size bytes, connecting the channel at its first
+// record: fill(p) writes it straight into the channel's buffer.  Returns 0 or
+// the errno of the failed system call.
+template <std::size_t size, typename Fill>
+[[nodiscard]] int putRecord(TableChannel& channel, const Fill& fill) {
     if (!channel.connected()) {
         if (const int error = channel.connect()) return error;
     }
-    constexpr std::size_t size = recordSize<sizeof...(Values)>;
-    char* p;
+    char* p = nullptr;
     if (const int error = channel.reserve(size, p)) return error;
-    *p++ = ' ';
-    p = putField(p, d1);
-    ((*p++ = ' ', *p++ = ' ', p = putField(p, values)), ...);
-    *p++ = '\r';
-    *p = '\n';
+    fill(p);
     return channel.finishRecord(size);
+}
+
+// Appends one record (D1, values...).
+template <typename... Values>
+[[nodiscard]] int writeRecord(TableChannel& channel, const ExpField& d1, const Values&... values) {
+    return putRecord<recordSize<sizeof...(Values)>>(channel, [&](char* p) {
+        *p++ = ' ';
+        p = putField(p, d1);
+        ((*p++ = ' ', *p++ = ' ', p = putField(p, values)), ...);
+        *p++ = '\r';
+        *p = '\n';
+    });
+}
+
+// Appends one record already assembled, size bytes from bytes.
+template <std::size_t size>
+[[nodiscard]] int writeAssembledRecord(TableChannel& channel, const char* bytes) {
+    return putRecord<size>(channel, [bytes](char* p) { std::memcpy(p, bytes, size); });
 }
 
 // One record (D1, value) of the level or gap table.

@@ -89,9 +89,10 @@ double nearBoundary(const std::uint8_t* data, std::size_t size) {
     const int next = b[7] % 11;  // 10: no further digit
     char text[40];
     if (next == 10) {
-        std::snprintf(text, sizeof text, "%s%u5e%d", b[7] & 128 ? "-" : "", digits, exponent);
+        std::snprintf(text, sizeof text, "%s%u5e%d", (b[7] & 128) != 0 ? "-" : "", digits,
+                      exponent);
     } else {
-        std::snprintf(text, sizeof text, "%s%u5%de%d", b[7] & 128 ? "-" : "", digits, next,
+        std::snprintf(text, sizeof text, "%s%u5%de%d", (b[7] & 128) != 0 ? "-" : "", digits, next,
                       exponent);
     }
     double x = std::strtod(text, nullptr);
@@ -102,7 +103,7 @@ double nearBoundary(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     checkDerivation();
     return 0;
 }
