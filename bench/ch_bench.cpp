@@ -5,9 +5,10 @@
 #include "eigen/ch.h"
 
 #include <array>
-#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
+
+#include <benchmark/benchmark.h>
 
 #include "hamiltonian/pairham.h"
 #include "sweep_batch.h"

@@ -1,10 +1,11 @@
 // The 12-column exponent field over a spread of magnitudes.  Each group is
 // timed on its own; items/s counts numbers formatted.
 #include <array>
-#include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+
+#include <benchmark/benchmark.h>
 
 #include "tables/format_exp_field.h"
 

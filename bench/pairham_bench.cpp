@@ -1,5 +1,6 @@
 // One build of the pair Hamiltonian, as at every sweep point.
 #include <array>
+
 #include <benchmark/benchmark.h>
 
 #include "hamiltonian/pairham.h"

@@ -7,9 +7,10 @@
 // per_matrix is the time of one matrix.
 #include <algorithm>
 #include <array>
-#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstring>
+
+#include <benchmark/benchmark.h>
 
 #include "eigen/htribk.h"
 #include "eigen/htridi.h"

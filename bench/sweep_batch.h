@@ -5,8 +5,9 @@
 // of an iteration divided by the matrices it solves.
 #pragma once
 
-#include <benchmark/benchmark.h>
 #include <type_traits>
+
+#include <benchmark/benchmark.h>
 
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"

@@ -1,8 +1,8 @@
 #include "answers/byte_source.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vandrolik {

@@ -8,8 +8,9 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ch_call.h"
 #include "eigen/htridi.h"

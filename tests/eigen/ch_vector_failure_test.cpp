@@ -11,8 +11,9 @@
 // of the solver entry around the call: the identity goes in, ierr comes back
 // unchanged, and the back-transformation runs only after success.
 #include <cstdint>
-#include <gtest/gtest.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ch_call.h"
 #include "eigen/tql2.h"

@@ -6,8 +6,9 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ch_call.h"
 #include "eigen/ch.h"

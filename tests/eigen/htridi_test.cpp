@@ -8,9 +8,10 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "eigen/complex_modulus.h"
 #include "support/hermitian_test_matrices.h"

@@ -7,9 +7,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "solver_cases.h"
 

@@ -16,10 +16,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "eigen/ch.h"
 #include "eigen/htribk.h"

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "eigen/ql_tolerance.h"
 #include "support/hermitian_test_matrices.h"

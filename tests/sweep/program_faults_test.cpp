@@ -6,13 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <regex>
 #include <string>
-#include <sys/mount.h>
 #include <vector>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "program_runner.h"

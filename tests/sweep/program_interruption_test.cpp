@@ -2,8 +2,9 @@
 // ends at the same whole sweep point.
 #include <csignal>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "program_runner.h"
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "program_runner.h"
 #include "support/jacobi_hermitian.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
 #include <sys/resource.h>
 
 namespace vandrolik::test {

@@ -2,6 +2,7 @@
 #include "sweep/sweep_points.h"
 
 #include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace vandrolik {

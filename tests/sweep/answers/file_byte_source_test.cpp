@@ -1,8 +1,8 @@
 #include <cstdint>
-#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
