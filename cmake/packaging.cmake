@@ -9,7 +9,7 @@
 # recommended.  The tool's other needs (bash, awk, coreutils) are essential
 # packages.
 set(CPACK_PACKAGE_NAME vandrolik)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "vandrolik developers <vandrolik@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "spin levels of an exchange-coupled pair of spin-3/2 ions along a D sweep")
