@@ -2,7 +2,21 @@
 
 namespace vandrolik {
 
+namespace {
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 int AnswerCharReader::nextCharacter() {
+    const int c = decodeCharacter();
+    if (isDigit(c) && last_ == ',' && isDigit(beforeLast_)) commaBetweenDigits_ = true;
+    beforeLast_ = last_;
+    last_ = c;
+    return c;
+}
+
+int AnswerCharReader::decodeCharacter() {
     const int b = nextByte();
     if (b == '\n') return lineEnd;
     if (b != '\r') return b;
@@ -22,10 +36,17 @@ int AnswerCharReader::skipBlanks() {
 }
 
 bool AnswerCharReader::discardRestOfLine() {
+    discardedLength_ = 0;
+    discardedMore_ = false;
     for (;;) {
         const int c = read();
         if (c == lineEnd) return true;
         if (c == endOfInput) return false;
+        if (discardedLength_ < discardedKept) {
+            discarded_[discardedLength_++] = static_cast<char>(c);
+        } else {
+            discardedMore_ = true;
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "answers/byte_source.h"
 
 namespace vandrolik {
@@ -17,6 +21,11 @@ namespace vandrolik {
 // The line-end flag tells whether the character most recently read, put back
 // or not, was a line end.  Everything is dropped when the reader goes away:
 // one reader serves one answer.
+//
+// For the notes shown to a person at a terminal, the reader also keeps the
+// beginning of what its last discardRestOfLine() took, and whether a comma
+// stood directly between two digits anywhere in the characters it read.
+// Neither changes what is read.
 class AnswerCharReader {
 public:
     static constexpr int lineEnd = 256;
@@ -56,6 +65,16 @@ public:
 
     bool lineEndFlag() const { return lineEndFlag_; }
 
+    // The first discardedKept bytes of what the last discardRestOfLine()
+    // took, its line end not included, and whether it took more than that.
+    static constexpr std::size_t discardedKept = 64;
+    std::string_view discarded() const { return {discarded_.data(), discardedLength_}; }
+    bool discardedMore() const { return discardedMore_; }
+
+    // Whether the characters read so far hold a digit, a comma and a digit in
+    // a row, as a decimal comma does ("0,5").
+    bool commaBetweenDigits() const { return commaBetweenDigits_; }
+
 private:
     static constexpr int none = -2;
 
@@ -69,11 +88,19 @@ private:
     }
 
     int nextCharacter();
+    int decodeCharacter();
 
     ByteSource& source_;
     int lookAhead_ = none;  // a character put back
     int heldByte_ = none;   // the byte after a lone CR, not yet a character
     bool lineEndFlag_ = false;
+    // The two characters before the one just decoded, for the digit-comma-digit
+    // pattern; each character is decoded once, however often it is put back.
+    int beforeLast_ = none, last_ = none;
+    bool commaBetweenDigits_ = false;
+    std::array<char, discardedKept> discarded_{};
+    std::size_t discardedLength_ = 0;
+    bool discardedMore_ = false;
 };
 
 // Blank: space or horizontal tab, and a CR that does not begin a line end.

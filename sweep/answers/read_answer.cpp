@@ -188,19 +188,23 @@ bool AnswerReader<T>::endAnswer() {
 
 template <typename T>
 AnswerOutcome AnswerReader<T>::read(std::span<T> targets) {
-    const auto result = [this](bool ok) { return ok ? AnswerOutcome{} : AnswerOutcome{failure_}; };
+    const auto failed = [this] {
+        AnswerOutcome outcome;
+        outcome.failure = failure_;
+        return outcome;
+    };
     bool answerEnded = false;
     for (std::size_t t = 0; t < targets.size(); ++t) {
         ++itemNumber_;
         if (t == 0) {
             int c;
-            if (!skipBlanks(c)) return result(false);
+            if (!skipBlanks(c)) return failed();
             if (isSeparator(c)) {
-                if (!closeItem()) return result(false);
+                if (!closeItem()) return failed();
                 if (commaFlag_) continue;  // null value
                 if (doneFlag_) break;      // a slash: no target gets a value
                 // A line end was read: the value is looked for on the lines after it.
-                if (!continueAfterLineEnd(answerEnded)) return result(false);
+                if (!continueAfterLineEnd(answerEnded)) return failed();
                 if (answerEnded) break;
             }
         } else {
@@ -213,17 +217,22 @@ AnswerOutcome AnswerReader<T>::read(std::span<T> targets) {
             bool afterLineEnd = in_.lineEndFlag();
             if (!afterLineEnd) {
                 int c;
-                if (!skipBlanks(c)) return result(false);
+                if (!skipBlanks(c)) return failed();
                 afterLineEnd = c == AnswerCharReader::lineEnd;
             }
             if (afterLineEnd) {
-                if (!continueAfterLineEnd(answerEnded)) return result(false);
+                if (!continueAfterLineEnd(answerEnded)) return failed();
                 if (answerEnded) break;
             }
         }
-        if (!readItem(targets[t])) return result(false);
+        if (!readItem(targets[t])) return failed();
     }
-    return result(endAnswer());
+    if (!endAnswer()) return failed();
+    AnswerOutcome outcome;
+    outcome.unread = in_.discarded();
+    outcome.unreadCut = in_.discardedMore();
+    outcome.commaBetweenDigits = in_.commaBetweenDigits();
+    return outcome;
 }
 
 // Reads one answer, then gives back to the source what it took beyond it.

@@ -9,8 +9,18 @@
 namespace vandrolik {
 
 // The result of reading one answer: success, or the message to report.
+//
+// On success it also tells what the answer left unread, for a note to a
+// person who typed it: the text after the last item it used on the answer's
+// last line, which was discarded with that line (its first
+// AnswerCharReader::discardedKept bytes as typed, the line end not included;
+// unreadCut when there was more), and whether a comma stood directly between
+// two digits in the answer, the decimal comma that reads as two values.
 struct AnswerOutcome {
     std::string failure;  // empty on success
+    std::string unread;
+    bool unreadCut = false;
+    bool commaBetweenDigits = false;
     bool ok() const { return failure.empty(); }
 };
 

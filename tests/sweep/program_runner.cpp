@@ -162,7 +162,8 @@ TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
         const int err = options.stderrOnTerminal
                             ? slave
                             : ::open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err < 0 || ::dup2(inputPipe[0], 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(err, 2) < 0
+        const int in = options.stdinOnTerminal ? slave : inputPipe[0];
+        if (err < 0 || ::dup2(in, 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(err, 2) < 0
             || ::chdir(dir.path().c_str()) != 0) {
             ::_exit(127);
         }
@@ -171,7 +172,12 @@ TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
         ::_exit(127);
     }
     ::close(inputPipe[0]);
-    input_ = inputPipe[1];
+    if (options.stdinOnTerminal) {
+        ::close(inputPipe[1]);
+        input_ = ::dup(master_);
+    } else {
+        input_ = inputPipe[1];
+    }
 }
 
 TerminalRun::~TerminalRun() {

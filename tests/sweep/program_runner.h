@@ -90,9 +90,12 @@ namespace vandrolik::test {
 
 // The program with standard output and standard error on a pseudo-terminal,
 // as a person at a terminal runs it, and standard input a pipe that the test
-// writes to while the program runs.
+// writes to while the program runs, or the terminal itself, where what the
+// test types arrives as typed (the terminal is raw: no echo, no line
+// editing, so closing the input does not end it).
 struct TerminalOptions {
     bool stderrOnTerminal = true;          // otherwise the file .stderr in the directory
+    bool stdinOnTerminal = false;          // otherwise a pipe
     rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ at its default
 };
 

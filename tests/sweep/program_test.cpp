@@ -1,5 +1,6 @@
 // The program seen from outside: bytes on standard input, the prompts on
 // standard output, the failure report, the exit status and the table files.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "program_runner.h"
 
@@ -430,6 +432,152 @@ TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
     EXPECT_EQ(run.finish(), 0);
     EXPECT_EQ(run.screen(), prompts());
     EXPECT_EQ(readFile(dir / ".stderr"), "");
+}
+
+}  // namespace
+}  // namespace vandrolik::test
+
+namespace vandrolik::test {
+namespace {
+
+// The notes for a person at a terminal: the answers of each case are typed
+// at a terminal that is standard input, output and error, and then given to
+// a second run through a pipe.  At the terminal each note is one line on
+// standard error right after its answer; through the pipe no note appears,
+// standard output holds exactly the prompts of the same run and the tables
+// are byte for byte those of the terminal run.
+struct NoteCase {
+    const char* name;
+    std::string answers;
+    std::map<std::size_t, std::vector<std::string>> notes;  // after answer k (1..5)
+    int status = 0;
+    std::string failure = "";  // the report after the last answer
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string d2Note =
+    "Note: the D2 answer is not used: D2 takes the value of D1 at every sweep point.\n";
+const std::string pointSeparates =
+    "a comma or a blank separates values, and the decimal point is \".\".";
+const std::string twoValues =
+    "a comma between two digits separates two values; the decimal point is \".\".";
+
+// What the terminal shows: each prompt, then the notes after its answer (the
+// D2 note after the third), up to the answer that ends the run.
+std::string screenWithNotes(const NoteCase& c) {
+    std::string screen;
+    const auto answers =
+        static_cast<std::size_t>(std::count(c.answers.begin(), c.answers.end(), '\n'));
+    for (std::size_t k = 1; k <= answers; ++k) {
+        screen += promptLines[k - 1];
+        if (const auto notes = c.notes.find(k); notes != c.notes.end()) {
+            for (const std::string& note : notes->second) screen += "Note: " + note + "\n";
+        }
+        if (k == 3) screen += d2Note;
+    }
+    return screen + c.failure;
+}
+
+// Standard input a pipe that holds the answers.
+RunResult runThroughPipe(const ScratchDirectory& dir, const std::string& answers) {
+    RunOptions options;
+    options.inChild = [&answers] {
+        int p[2];
+        if (::pipe(p) != 0
+            || ::write(p[1], answers.data(), answers.size())
+                   != static_cast<ssize_t>(answers.size()))
+            ::_exit(126);
+        ::close(p[1]);
+        ::dup2(p[0], 0);
+        ::close(p[0]);
+    };
+    return runProgram(dir, options);
+}
+
+const std::string oldTable = "a table of an earlier run\r\n";
+
+class TerminalNotes : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(TerminalNotes, ShownAtATerminalAndNeverThroughAPipe) {
+    const NoteCase& c = GetParam();
+    ScratchDirectory atTerminal, throughPipe;
+    for (const ScratchDirectory* dir : {&atTerminal, &throughPipe})
+        writeFile(*dir / "fort.10", oldTable);
+
+    TerminalRun run(atTerminal, {.stdinOnTerminal = true});
+    ASSERT_TRUE(run.waitFor(promptLines[0], 10)) << run.screen();
+    run.type(c.answers);
+    EXPECT_EQ(run.finish(), c.status);
+    EXPECT_EQ(run.screen(), screenWithNotes(c));
+
+    const RunResult piped = runThroughPipe(throughPipe, c.answers);
+    EXPECT_EQ(piped.status, c.status);
+    const auto answers =
+        static_cast<std::size_t>(std::count(c.answers.begin(), c.answers.end(), '\n'));
+    EXPECT_EQ(piped.out, prompts(answers));
+    EXPECT_EQ(piped.err, c.failure);
+    for (const char* table : {"fort.10", "fort.20", "fort.30"}) {
+        EXPECT_EQ(readFile(throughPipe / table), readFile(atTerminal / table)) << table;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, TerminalNotes,
+    ::testing::Values(
+        // The decimal comma: J = 0 and a dropped 5; both ratios from "0,1".
+        NoteCase{"DecimalCommaDropsTheRestOfTheLine",
+                 "0,5\n0 1 0.5\n0\n0.1 0.2\n0\n",
+                 {{1, {"read J = 0 and dropped \"5\": " + pointSeparates}}}},
+        NoteCase{"DecimalCommaFillsTwoValues",
+                 "1\n0 1 0.5\n0\n0,1\n0\n",
+                 {{4, {"read E1/D1 = 0, E2/D2 = 1: " + twoValues}}}},
+        // Values after the last one an answer reads, at any answer; a comma
+        // alone after the value drops nothing.
+        NoteCase{
+            "ValuesAfterTheLastOneRead",
+            "1 ,\n0 1 0.5 2\n0\n0.1 0.2 /\n1 0\n",
+            {{2, {"read D1min = 0, D1max = 1, step = 0.5 and dropped \"2\": " + pointSeparates}},
+             {5, {"read eigenvectors = 1 and dropped \"0\": " + pointSeparates}}}},
+        // The old tables stay: the runs leave fort.10 as it was.
+        NoteCase{"SweepWithNoPoint",
+                 "1\n2 1 0.5\n0\n0 0\n0\n",
+                 {{2,
+                   {"D1min > D1max, so the sweep has no point: no table is written, and the old "
+                    "tables are left as they were."}}}},
+        // Near D1 = 10.001 the tables show D1 to 1e-4: a step of 0.00009 gives
+        // neighbours with the same D1, one of 0.0001 does not.
+        NoteCase{"StepBelowTheLastDigitOfD1",
+                 "1\n10 10.001 0.00009\n0\n0.1 0.2\n0\n",
+                 {{2,
+                   {"the step is below 1e-4, one unit of the sixth digit of D1 = 10.001 in the "
+                    "tables: neighbouring points print the same D1 there."}}}},
+        NoteCase{"StepOfOneUnitOfTheLastDigit", "1\n-10.001 -10 0.0001\n0\n0.1 0.2\n0\n", {}},
+        // A note never changes the failure: the step read as 0 (and a dropped
+        // 001) is refused as before.
+        NoteCase{
+            "NoteBeforeARefusedSweep",
+            "1\n0 1 0,001\n",
+            {{2, {"read D1min = 0, D1max = 1, step = 0 and dropped \"001\": " + pointSeparates}}},
+            2,
+            failureReport(47, "Sweep from D1min to D1max does not end with this step size")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A note needs a person at the terminal on both sides: with standard input
+// or standard error elsewhere, the decimal comma gives no note.
+TEST(TerminalNotesOnlyAtATerminal, NoneWithStandardInputOrStandardErrorElsewhere) {
+    const std::string answers = "0,5\n0 1 0.5\n0\n0,1\n0\n";
+    for (const TerminalOptions options :
+         {TerminalOptions{.stdinOnTerminal = false},
+          TerminalOptions{.stderrOnTerminal = false, .stdinOnTerminal = true}}) {
+        ScratchDirectory dir;
+        TerminalRun run(dir, options);
+        ASSERT_TRUE(run.waitFor(promptLines[0], 10)) << run.screen();
+        run.type(answers);
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(run.screen(), prompts());
+        EXPECT_EQ(readFile(dir / ".stderr"), options.stderrOnTerminal ? "<missing>" : "");
+    }
 }
 
 }  // namespace

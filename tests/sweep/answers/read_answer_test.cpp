@@ -281,6 +281,60 @@ TEST(ReadAnswer, ConsecutiveAnswersShareOneSource) {
     }
 }
 
+// What an answer leaves unread on its last line, and the decimal comma, as
+// the reader reports them for the notes at a terminal: the discarded text as
+// typed (the values of the case are the targets afterwards, unchanged by the
+// report), nothing for what the next answer reads, and a comma between
+// digits only where the two digits and the comma are adjacent.
+struct UnreadCase {
+    std::string_view input;
+    Kind kind;
+    std::size_t count;
+    std::array<double, 3> values;
+    std::string_view unread;
+    bool commaBetweenDigits;
+};
+
+const UnreadCase unreadCases[] = {
+    {"0,5\n", R, 1, {0}, "5", true},
+    {"0,1\n", R, 2, {0, 1}, "", true},
+    {"0 1 0,001\n", R, 3, {0, 1, 0}, "001", true},
+    {"1,0\n", I, 1, {1}, "0", true},
+    {"1.5 7 8\n", R, 1, {1.5}, "7 8", false},
+    {"1, 5 \r\n", R, 1, {1}, "5 ", false},
+    {"2*0.1 9\n", R, 2, {0.1, 0.1}, "9", false},
+    {"1 /  junk\n", R, 3, {1, u, u}, "  junk", false},
+    {"\n/ 5\n", R, 1, {u}, " 5", false},
+    {"12,\n34\n", R, 2, {12, 34}, "", false},
+    {"1 2 3\n", R, 3, {1, 2, 3}, "", false},
+    {"1\n2,5\n", R, 1, {1}, "", false},  // the next answer's line is not looked at
+    {"1 ,5\n", R, 1, {1}, "5", false},
+};
+
+TEST(ReadAnswer, ReportsWhatTheLastLineLeftUnreadAndADecimalComma) {
+    for (const UnreadCase& c : unreadCases) {
+        SCOPED_TRACE("input \"" + visible(c.input) + "\"");
+        MemoryByteSource in(c.input);
+        const Answer a = readOne(in, c.kind, c.count);
+        ASSERT_TRUE(a.outcome.ok()) << a.outcome.failure;
+        for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(a.values[i], c.values[i]);
+        EXPECT_EQ(visible(a.outcome.unread), visible(c.unread));
+        EXPECT_FALSE(a.outcome.unreadCut);
+        EXPECT_EQ(a.outcome.commaBetweenDigits, c.commaBetweenDigits);
+    }
+}
+
+TEST(ReadAnswer, KeepsOnlyTheBeginningOfALongUnreadRest) {
+    const std::string rest = "7 " + std::string(100000, 'x');
+    const std::string input = "1.5 " + rest + "\n2\n";
+    MemoryByteSource in(input);
+    const Answer a = readOne(in, R, 1);
+    ASSERT_TRUE(a.outcome.ok());
+    EXPECT_EQ(a.outcome.unread, rest.substr(0, 64));
+    EXPECT_TRUE(a.outcome.unreadCut);
+    EXPECT_EQ(in.rest(), "2\n");
+}
+
 // Inputs far from any answer a person types: the reader must end every
 // answer in one of its outcomes, in time linear in the input.
 
