@@ -11,7 +11,7 @@
 
 #include "sweep/sweep_points.h"
 #include "tables/buffered_file.h"
-#include "tables/six_significant_digits.h"
+#include "tables/format_exp_field.h"
 
 namespace vandrolik {
 
@@ -20,7 +20,7 @@ namespace {
 // The shortest text that reads back as x.
 std::string shortest(double x) {
     std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), x).ptr;
+    char* const end = std::to_chars(text.data(), text.data() + text.size(), x).ptr;
     return {text.data(), end};
 }
 
@@ -47,20 +47,55 @@ std::string typedText(std::string_view text, bool cut) {
     return shown;
 }
 
+// The exponent e of the field 0.dddddd x 10^e in which the tables show x:
+// "E+ee" or "+eee" in the last four columns.
+int fieldExponent(double x) {
+    std::array<char, expFieldWidth> field{};
+    formatExpField(x, field.data());
+    const std::string_view exponent(field.data() + expFieldWidth - 4, 4);
+    const std::string_view digits = exponent.front() == 'E' ? exponent.substr(1) : exponent;
+    int e = 0;
+    std::from_chars(digits.data() + 1, digits.data() + digits.size(), e);
+    return digits.front() == '-' ? -e : e;
+}
+
+void show(const std::string& note) {
+    const std::string line = "Note: " + note + "\n";
+    (void)writeAll(STDERR_FILENO, line.data(), line.size());
+}
+
 // Whether dropped text holds a value, or only separators.
 bool holdsAValue(std::string_view text) {
     return text.find_first_not_of(" \t\r,") != std::string_view::npos;
+}
+
+// A comma or a blank separates values, so "0,5" is the value 0 and then a
+// 5, which a one-value answer drops with the rest of its line and a
+// two-value answer takes as its second value.  Either way the run goes on
+// with numbers the user did not mean; the note says what was read.
+void answerNote(std::initializer_list<std::string_view> names, std::span<const std::string> values,
+                const AnswerOutcome& outcome) {
+    const bool dropped = holdsAValue(outcome.unread);
+    if (!dropped && !outcome.commaBetweenDigits) return;
+    std::string read;
+    std::size_t i = 0;
+    for (const std::string_view name : names) {
+        if (i > 0) read += ", ";
+        read += std::string(name) + " = " + values[i++];
+    }
+    if (dropped) {
+        show("read " + read + " and dropped \"" + typedText(outcome.unread, outcome.unreadCut)
+             + "\": a comma or a blank separates values, and the decimal point is \".\".");
+    } else {
+        show("read " + read
+             + ": a comma between two digits separates two values; the decimal point is \".\".");
+    }
 }
 
 }  // namespace
 
 TerminalNotes::TerminalNotes()
     : enabled_(::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1) {}
-
-void TerminalNotes::show(const std::string& note) const {
-    const std::string line = "Note: " + note + "\n";
-    (void)writeAll(STDERR_FILENO, line.data(), line.size());
-}
 
 void TerminalNotes::afterAnswer(std::initializer_list<std::string_view> names,
                                 std::span<const double> values,
@@ -78,30 +113,6 @@ void TerminalNotes::afterAnswer(std::initializer_list<std::string_view> names,
     std::vector<std::string> shown;
     for (const std::int32_t v : values) shown.push_back(std::to_string(v));
     answerNote(names, shown, outcome);
-}
-
-// A comma or a blank separates values, so "0,5" is the value 0 and then a
-// 5, which a one-value answer drops with the rest of its line and a
-// two-value answer takes as its second value.  Either way the run goes on
-// with numbers the user did not mean; the note says what was read.
-void TerminalNotes::answerNote(std::initializer_list<std::string_view> names,
-                               std::span<const std::string> values,
-                               const AnswerOutcome& outcome) const {
-    const bool dropped = holdsAValue(outcome.unread);
-    if (!dropped && !outcome.commaBetweenDigits) return;
-    std::string read;
-    std::size_t i = 0;
-    for (const std::string_view name : names) {
-        if (i > 0) read += ", ";
-        read += std::string(name) + " = " + values[i++];
-    }
-    if (dropped) {
-        show("read " + read + " and dropped \"" + typedText(outcome.unread, outcome.unreadCut)
-             + "\": a comma or a blank separates values, and the decimal point is \".\".");
-    } else {
-        show("read " + read
-             + ": a comma between two digits separates two values; the decimal point is \".\".");
-    }
 }
 
 void TerminalNotes::afterD2() const {
@@ -123,8 +134,7 @@ void TerminalNotes::afterSweepRange(const SweepSettings& s) const {
     }
     if (sweepPointCount(s) < 2) return;  // no neighbours
     const double largest = std::fmax(std::fabs(s.D1min), std::fabs(s.D1max));
-    const int exponent = exactSixDigits(largest).exponent;
-    const std::string unit = "1e" + std::to_string(exponent - 5);
+    const std::string unit = "1e" + std::to_string(fieldExponent(largest) - 6);
     if (s.step < std::strtod(unit.c_str(), nullptr)) {
         show("the step is below " + unit + ", one unit of the sixth digit of D1 = "
              + shortest(largest) + " in the tables: neighbouring points print the same D1 there.");

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "answers/read_answer.h"
@@ -37,10 +36,6 @@ public:
     void afterSweepRange(const SweepSettings& settings) const;
 
 private:
-    void answerNote(std::initializer_list<std::string_view> names,
-                    std::span<const std::string> values, const AnswerOutcome& outcome) const;
-    void show(const std::string& note) const;
-
     bool enabled_;
 };
 

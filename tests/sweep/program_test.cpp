@@ -451,7 +451,7 @@ struct NoteCase {
     std::string answers;
     std::map<std::size_t, std::vector<std::string>> notes;  // after answer k (1..5)
     int status = 0;
-    std::string failure = "";  // the report after the last answer
+    std::string failure{};  // the report after the last answer
 };
 
 void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
