@@ -74,7 +74,10 @@ void TableChannel::cutBack() {
     const off_t reached = ::lseek(out_.fd(), 0, SEEK_CUR);
     if (reached >= 0) {
         const auto size = static_cast<off_t>(recordSize_);
-        (void)::ftruncate(out_.fd(), reached / size * size);
+        // Best effort: the run is already reporting the failure that brought
+        // it here, and a failed cut changes nothing in that report.
+        const int cut = ::ftruncate(out_.fd(), reached / size * size);
+        static_cast<void>(cut);
     }
 }
 
