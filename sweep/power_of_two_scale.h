@@ -65,6 +65,8 @@ inline int nearOneExponent(double m) {
 template <typename T>
 PowerOfTwoScale<T> nearOneScale(T largest) {
     PowerOfTwoScale<T> s{splat<T>(1.0), splat<T>(1.0)};
+    // The usual case, every lane inside the window (or zero), at once.
+    if (all(either(largest == 0.0, both(largest >= 0x1p-32, largest < 0x1p33)))) return s;
     for (int k = 0; k < NumberType<T>::lanes; ++k) {
         const int e = nearOneExponent(lane(largest, k));
         lane(s.factor, k) = std::ldexp(1.0, e);
@@ -80,15 +82,29 @@ void scaleValues(T* x, std::size_t n, T factor) {
     for (std::size_t i = 0; i < n; ++i) x[i] = x[i] * factor;
 }
 
-// Scales the matrices (real parts ar, imaginary parts ai, n values each) so
-// that each lane's largest element lies near 1, and returns the scaling.
+// The largest modulus of the real and imaginary parts in the lower triangle
+// and the diagonal of the matrices of order n (column-major, row dimension
+// n), the part that the solver reads.
+template <typename T>
+T largestElement(const T* ar, const T* ai, std::size_t n) {
+    T largest = splat<T>(0.0);
+    for (std::size_t j = 0; j < n; ++j) {
+        const T re = largestModulus(ar + j * n + j, n - j);
+        const T im = largestModulus(ai + j * n + j, n - j);
+        largest = select(re > largest, re, largest);
+        largest = select(im > largest, im, largest);
+    }
+    return largest;
+}
+
+// Scales the matrices of order n (real parts ar, imaginary parts ai, both
+// n x n) so that each lane's largest element lies near 1, and returns the
+// scaling.
 template <typename T>
 PowerOfTwoScale<T> scaleToNearOne(T* ar, T* ai, std::size_t n) {
-    const T re = largestModulus(ar, n);
-    const T im = largestModulus(ai, n);
-    const PowerOfTwoScale<T> s = nearOneScale<T>(select(im > re, im, re));
-    scaleValues(ar, n, s.factor);
-    scaleValues(ai, n, s.factor);
+    const PowerOfTwoScale<T> s = nearOneScale<T>(largestElement(ar, ai, n));
+    scaleValues(ar, n * n, s.factor);
+    scaleValues(ai, n * n, s.factor);
     return s;
 }
 

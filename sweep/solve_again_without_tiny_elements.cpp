@@ -75,9 +75,7 @@ void rebuildFromScaledParameters(const PairParametersOf<T>& p, MaskOf<T> rebuild
 
 template <typename T>
 void dropTinyElements(SolverArrays<T>& a, double fraction) {
-    const T re = largestModulus(a.ar.data(), elements);
-    const T im = largestModulus(a.ai.data(), elements);
-    const T cut = select(im > re, im, re) * fraction;
+    const T cut = largestElement(a.ar.data(), a.ai.data(), levels) * fraction;
     const T zero = splat<T>(0.0);
     for (std::size_t i = 0; i < elements; ++i) {
         a.ar[i] = select(abs(a.ar[i]) < cut, zero, a.ar[i]);
@@ -105,7 +103,7 @@ void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, MaskOf<T> 
     for (const double fraction : tinyElementFractions) {
         SolverArrays<T> a;
         pairham(params, a.ar.data(), a.ai.data());
-        PowerOfTwoScale<T> s = scaleToNearOne(a.ar.data(), a.ai.data(), elements);
+        PowerOfTwoScale<T> s = scaleToNearOne(a.ar.data(), a.ai.data(), levels);
         const MaskOf<T> overflowed =
             invert(both(finiteLanes(a.ar.data(), elements), finiteLanes(a.ai.data(), elements)));
         if (any(both(wrong, overflowed))) rebuildFromScaledParameters(params, overflowed, a, s);

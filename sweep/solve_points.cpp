@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int32_t order = 16;
 constexpr auto levels = static_cast<std::size_t>(order);
-constexpr std::size_t elements = levels * levels;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ template <typename T>
 void solvePoints(const PairParametersOf<T>& params, std::int32_t matz, T* ar, T* ai, T* w, T* zr,
                  T* zi, T* worke, T* worke2, T* worktau, ErrorsOf<T>& ierr) {
     pairham(params, ar, ai);
-    PowerOfTwoScale<T> scale = scaleToNearOne(ar, ai, elements);
+    PowerOfTwoScale<T> scale = scaleToNearOne(ar, ai, levels);
     const LevelInvariants<T> invariants = invariantsOf(ar, ai, levels);
     ch(order, order, ar, ai, w, matz, zr, zi, worke, worke2, worktau, ierr);
     const MaskOf<T> wrong = wrongLanes(matz, invariants, w, zr, zi, ierr);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,8 +46,10 @@ double rawDouble(const std::uint8_t* data, std::size_t size, std::size_t& pos) {
     return x;
 }
 
-void require(bool property) {
-    if (!property) std::abort();
+void require(bool property, const char* what) {
+    if (property) return;
+    std::fprintf(stderr, "fuzz_sweep_point: %s\n", what);
+    std::abort();
 }
 
 }  // namespace
@@ -69,27 +72,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vandrolik::solvePoints(p, matz, ar.data(), ai.data(), w.data(), zr.data(), zi.data(), e.data(),
                            e2.data(), tau.data(), ierr);
 
-    require(ierr == 0);
+    require(ierr == 0, "ierr is not 0");
     const double largestParameter =
         std::max({std::abs(p.J), std::abs(p.D1), std::abs(p.E1), std::abs(p.E2)});
     bool finite = true;
     double largestLevel = 0;
     long double sum = 0;
     for (std::size_t j = 0; j < levels; ++j) {
-        require(!std::isnan(w[j]));
+        require(!std::isnan(w[j]), "a level is NaN");
         if (std::isinf(w[j])) {
-            require(largestParameter > 1e306);
+            require(largestParameter > 1e306, "a level is infinite");
             finite = false;
         }
-        if (j > 0) require(w[j - 1] <= w[j]);
+        if (j > 0) require(w[j - 1] <= w[j], "the levels do not ascend");
         largestLevel = std::max(largestLevel, std::abs(w[j]));
         sum += w[j];
     }
-    if (finite) require(std::abs(sum) <= 1e-10L * largestLevel);
+    if (finite) require(std::abs(sum) <= 1e-10L * largestLevel, "the levels miss the trace");
 
     if (matz != 0) {
         for (std::size_t i = 0; i < elements; ++i)
-            require(std::isfinite(zr[i]) && std::isfinite(zi[i]));
+            require(std::isfinite(zr[i]) && std::isfinite(zi[i]), "a component is not finite");
         for (std::size_t j = 0; j < levels; ++j) {
             for (std::size_t k = 0; k <= j; ++k) {
                 long double re = 0, im = 0;
@@ -99,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     im += static_cast<long double>(zr[k * levels + r]) * zi[j * levels + r]
                           - static_cast<long double>(zi[k * levels + r]) * zr[j * levels + r];
                 }
-                require(std::abs(re - (k == j ? 1.0L : 0.0L)) <= 1e-10L);
-                require(std::abs(im) <= 1e-10L);
+                require(std::abs(re - (k == j ? 1.0L : 0.0L)) <= 1e-10L, "not orthonormal");
+                require(std::abs(im) <= 1e-10L, "not orthonormal");
             }
         }
     }
@@ -120,12 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vandrolik::solvePoints(batch, matz, lar.data(), lai.data(), lw.data(), lzr.data(), lzi.data(),
                            le.data(), le2.data(), ltau.data(), lierr);
     for (int k = 0; k < laneCount; ++k) {
-        require(lierr[static_cast<std::size_t>(k)] == ierr);
-        for (std::size_t j = 0; j < levels; ++j) require(vandrolik::test::sameBits(lw[j][k], w[j]));
+        require(lierr[static_cast<std::size_t>(k)] == ierr, "a lane differs");
+        for (std::size_t j = 0; j < levels; ++j)
+            require(vandrolik::test::sameBits(lw[j][k], w[j]), "a lane differs");
         if (matz == 0) continue;
         for (std::size_t i = 0; i < elements; ++i) {
-            require(vandrolik::test::sameBits(lzr[i][k], zr[i]));
-            require(vandrolik::test::sameBits(lzi[i][k], zi[i]));
+            require(vandrolik::test::sameBits(lzr[i][k], zr[i]), "a lane differs");
+            require(vandrolik::test::sameBits(lzi[i][k], zi[i]), "a lane differs");
         }
     }
     return 0;

@@ -223,7 +223,7 @@ TEST(PowerOfTwoScale, ChangesNoBitOfTheSolverAcrossTheRange) {
                     for (double& x : ar) x *= factor;
                     for (double& x : ai) x *= factor;
                     PowerOfTwoScale<double> scale{1.0, 1.0};
-                    if (nearOne) scale = scaleToNearOne(ar.data(), ai.data(), elements);
+                    if (nearOne) scale = scaleToNearOne(ar.data(), ai.data(), levels);
                     std::array<double, levels> e, e2;
                     std::array<double, 2 * levels> tau;
                     ch(16, 16, ar.data(), ai.data(), s.w.data(), matz, s.zr.data(), s.zi.data(),
@@ -477,6 +477,7 @@ TEST(SolvePoints, IsRightOverTinyAndHugeSweeps) {
     };
     for (const Sweep& sweep : sweeps) {
         std::vector<Point> points;
+        points.reserve(64);
         for (int k = 0; k < 64; ++k) {
             points.push_back({sweep.J, sweep.D1min + k * sweep.step, sweep.r1, sweep.r2});
         }
