@@ -26,8 +26,10 @@ std::string_view outputErrorText(int error);
 // A regular file is locked for the whole run (a POSIX write lock on the whole
 // file, released when it is closed), so two runs in one folder cannot write
 // one table at the same time; the lock is taken before anything in the file
-// changes.  When a write fails part-way, a regular file is cut back to the
-// end of its last whole record, so a table never ends inside a record.
+// changes.  A run connects all its tables before it writes any (see
+// connectTables), so that it can still give every one of them up untouched.
+// When a write fails part-way, a regular file is cut back to the end of its
+// last whole record, so a table never ends inside a record.
 //
 // Every operation returns 0 or the errno of the system call that failed.
 class TableChannel {
@@ -42,11 +44,19 @@ public:
     int number() const { return number_; }
     int statement() const { return statement_; }
     bool connected() const { return connected_; }
+    // Connected and not yet closed.
+    bool isOpen() const { return out_.fd() >= 0; }
 
     // Opens the file (read-write, created with mode 0666 less the umask, not
     // truncated, positioned at its start) and locks it.  A file locked by
     // another process is left as it is and tableLockedByAnotherRun returned.
+    // A file that cannot be opened gives the same error at every later call,
+    // without a new attempt.
     [[nodiscard]] int connect();
+
+    // Gives up a connected table to which nothing has been written: closes
+    // it, and removes it if connect() created it, so that it is as it was.
+    void release();
 
     // Room for one record of n bytes in the buffer; finishRecord(n) keeps it.
     // All records of a table have the same size.
@@ -61,11 +71,19 @@ public:
         return cutPending_ ? cutAfterFirstRecord() : 0;
     }
 
-    // Writes out what is buffered and closes the file; also reports a failure
-    // of the close itself, which can be the first sign of a lost write.
+    // Writes out what is buffered (a failed write is cut back to the last
+    // whole record); the file stays open and locked.
+    [[nodiscard]] int flush();
+
+    // Writes out what is buffered and closes the file, which releases its
+    // lock; also reports a failure of the close itself, which can be the
+    // first sign of a lost write.
     [[nodiscard]] int close();
 
 private:
+    // Opens the file, creating it when missing; notes whether it created it.
+    // Returns the descriptor, or -1 with errno set.
+    int openTable();
     [[nodiscard]] int cutAfterFirstRecord();
     // After a failed write: cuts a regular file back to its last whole record.
     void cutBack();
@@ -78,6 +96,8 @@ private:
     int statement_;
     std::string fileName_;
     bool connected_ = false;
+    bool created_ = false;  // by this run's connect()
+    int openFailure_ = 0;   // the errno of a failed open, kept
     bool cutPending_ = false;
     bool regularFile_ = false;
     std::size_t recordSize_ = 0;
