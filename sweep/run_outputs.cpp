@@ -20,7 +20,8 @@ std::optional<OutputFailure> connectTables(RunOutputs& outputs, bool vectors) {
         const int error = tables[t]->connect();
         if (error == 0) continue;
         if (error != tableLockedByAnotherRun) return std::nullopt;
-        for (std::size_t before = t; before-- > 0;) tables[before]->release();
+        // Closed unwritten, so none is cut, and one created here is removed.
+        for (std::size_t before = t; before-- > 0;) (void)tables[before]->close();
         return OutputFailure{tables[t]->statement(), error};
     }
     return std::nullopt;

@@ -41,7 +41,7 @@ struct OutputFailure {
 // Connects, before the first record of the run, every table the run will
 // write: "fort.10", "fort.20" and, with eigenvectors, "fort.30", in this order,
 // each locked as it is opened.  When another run holds one of them, the ones
-// already connected are given up (TableChannel::release) and the failure
+// already connected are closed again unwritten (TableChannel::close) and the failure
 // returned: no table has been cut, created or changed.  A table that cannot
 // be opened is left unconnected, and so are the ones after it, which the run
 // will not reach: its record fails with the same error, once the records

@@ -43,8 +43,8 @@ TableChannel::~TableChannel() {
 
 int TableChannel::openTable() {
     // Opened without O_CREAT first, so that the channel knows whether it
-    // created the file, and may remove it again if the run gives up before
-    // writing it (release()).
+    // created the file, and can remove it again if the run ends before its
+    // first record.
     for (int attempt = 0;; ++attempt) {
         int fd = ::open(fileName_.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
@@ -54,8 +54,8 @@ int TableChannel::openTable() {
         if (errno == EINTR) continue;
         if (errno != ENOENT) return -1;
         // Missing.  O_EXCL also refuses a dangling symbolic link; the second
-        // time round the file is created as the link leads (and then never
-        // removed by this run, since the name is the link's).
+        // time round the file is created where the link leads (and then
+        // never removed by this run, since the name is the link's).
         const int exclusive = attempt == 0 ? O_EXCL : 0;
         fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | exclusive | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -97,18 +97,15 @@ int TableChannel::connect() {
     }
 }
 
-void TableChannel::release() {
-    if (out_.fd() < 0) return;
+void TableChannel::removeIfCreatedAndUnwritten() {
+    if (!created_ || recordSize_ != 0) return;
     // Removed while still locked, so no other run can have begun to write it;
     // and only if the name still leads to this file.
     struct stat mine, named;
-    if (created_ && ::fstat(out_.fd(), &mine) == 0 && ::stat(fileName_.c_str(), &named) == 0
+    if (::fstat(out_.fd(), &mine) == 0 && ::stat(fileName_.c_str(), &named) == 0
         && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
         (void)::unlink(fileName_.c_str());
     }
-    ::close(out_.fd());
-    out_.attach(-1);
-    connected_ = false;
 }
 
 int TableChannel::cutAfterFirstRecord() {
@@ -136,6 +133,7 @@ int TableChannel::flush() { return out_.fd() < 0 ? 0 : cutBackOnFailure(out_.flu
 int TableChannel::close() {
     if (out_.fd() < 0) return 0;
     int error = flush();
+    removeIfCreatedAndUnwritten();
     if (::close(out_.fd()) != 0 && error == 0) error = errno;
     out_.attach(-1);
     return error;

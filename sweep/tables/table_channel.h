@@ -16,18 +16,19 @@ constexpr int tableLockedByAnotherRun = -1;
 // value, or the program's own for tableLockedByAnotherRun.
 std::string_view outputErrorText(int error);
 
-// One output table, the file "fort.<number>" in the working directory.  The
-// file is opened only when the first record arrives, so a table the run never
-// writes is neither created nor changed.  An existing file is not truncated on
-// opening: the first record overwrites its start, is written out at once and
-// the file is cut behind it, so nothing of the old content survives even if
-// the run stops right after.  Later records go through the 8192-byte buffer.
+// One output table, the file "fort.<number>" in the working directory.  An
+// existing file is not truncated on opening: the first record overwrites its
+// start, is written out at once and the file is cut behind it, so nothing of
+// the old content survives even if the run stops right after.  Later records
+// go through the 8192-byte buffer.
 //
 // A regular file is locked for the whole run (a POSIX write lock on the whole
 // file, released when it is closed), so two runs in one folder cannot write
 // one table at the same time; the lock is taken before anything in the file
 // changes.  A run connects all its tables before it writes any (see
 // connectTables), so that it can still give every one of them up untouched.
+// A table is neither created nor changed by a run that writes no record to
+// it: one that connect() created is removed again when it is closed unwritten.
 // When a write fails part-way, a regular file is cut back to the end of its
 // last whole record, so a table never ends inside a record.
 //
@@ -54,10 +55,6 @@ public:
     // without a new attempt.
     [[nodiscard]] int connect();
 
-    // Gives up a connected table to which nothing has been written: closes
-    // it, and removes it if connect() created it, so that it is as it was.
-    void release();
-
     // Room for one record of n bytes in the buffer; finishRecord(n) keeps it.
     // All records of a table have the same size.
     [[nodiscard]] int reserve(std::size_t n, char*& room) {
@@ -77,13 +74,17 @@ public:
 
     // Writes out what is buffered and closes the file, which releases its
     // lock; also reports a failure of the close itself, which can be the
-    // first sign of a lost write.
+    // first sign of a lost write.  A file that connect() created and that
+    // has received no record is removed first: a run that stops before a
+    // table's first record (another table locked, or failing) leaves no
+    // empty table behind.
     [[nodiscard]] int close();
 
 private:
     // Opens the file, creating it when missing; notes whether it created it.
     // Returns the descriptor, or -1 with errno set.
     int openTable();
+    void removeIfCreatedAndUnwritten();
     [[nodiscard]] int cutAfterFirstRecord();
     // After a failed write: cuts a regular file back to its last whole record.
     void cutBack();

@@ -187,6 +187,34 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     EXPECT_GE(gaps.size(), 100000 / (16 * 29) * 29);
 }
 
+TEST(Faults, TableFailingAtItsFirstRecordLeavesNoEmptyTableBehind) {
+    // "fort.10" is not empty, so its first record is written out at once,
+    // and the size limit refuses it.  "fort.20" and "fort.30" were created
+    // and locked with it, before the first record, and are removed again.
+    // Standard error is a pipe, which the limit does not reach.
+    ScratchDirectory dir;
+    writeFile(dir / "fort.10", std::string(100, 'x'));
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    RunOptions options{sweepWithVectors};
+    options.fileSizeLimit = 10;
+    options.inChild = [err] {
+        if (::dup2(err[1], 2) < 0) ::_exit(126);
+    };
+    const RunResult run = runProgram(dir, options);
+    ::close(err[1]);
+    std::string report(200, '\0');
+    const ssize_t n = ::read(err[0], report.data(), report.size());
+    ::close(err[0]);
+    report.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(report, failureReport(265, "File too large"));
+    // Cut back to its last whole record: none.
+    EXPECT_EQ(readFile(dir / "fort.10"), "");
+    EXPECT_EQ(readFile(dir / "fort.20"), "<missing>");
+    EXPECT_EQ(readFile(dir / "fort.30"), "<missing>");
+}
+
 // Overflowing answers make non-finite levels; the run still ends normally
 // with records of the fixed width.
 TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
