@@ -1,0 +1,160 @@
+#include "states/exp_field_value.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace vandrolik {
+
+namespace {
+
+// 10^0 .. 10^22, every one exact in a double: a six-digit integer times or
+// divided by one of them is the correctly rounded value of the field.
+constexpr int exactPowerReach = 22;
+constexpr auto exactPowers = [] {
+    std::array<double, exactPowerReach + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= exactPowerReach; ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline int digitOf(char c) { return c - '0'; }
+
+// digits x 10^power, correctly rounded.  Beyond the exact powers the decimal
+// text goes through the exact conversion of the C library.
+double scaledValue(std::int32_t digits, int power) {
+    if (power >= 0 && power <= exactPowerReach) return digits * exactPowers[power];
+    if (power < 0 && -power <= exactPowerReach) return digits / exactPowers[-power];
+    // The text has no decimal point, so the locale does not matter; beyond
+    // the range of a double the conversion gives 0 or infinity, as wanted.
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%de%d", digits, power);
+    const double value = std::strtod(text.data(), nullptr);
+    return value;
+}
+
+// Digits and exponent of a finite field; false when the text is not one.
+inline bool readFinite(const char* t, ExpField& field) {
+    if ((t[0] != '0' && t[0] != '-') || t[1] != '.') return false;
+    std::int32_t digits = 0;
+    for (int i = 2; i < 8; ++i) {
+        if (!isDigit(t[i])) return false;
+        digits = (digits * 10) + digitOf(t[i]);
+    }
+    int exponent = 0;
+    char sign = 0;
+    if (t[8] == 'E') {
+        sign = t[9];
+        if (!isDigit(t[10]) || !isDigit(t[11])) return false;
+        exponent = (10 * digitOf(t[10])) + digitOf(t[11]);
+    } else {
+        sign = t[8];
+        if (!isDigit(t[9]) || !isDigit(t[10]) || !isDigit(t[11])) return false;
+        exponent = (100 * digitOf(t[9])) + (10 * digitOf(t[10])) + digitOf(t[11]);
+    }
+    if (sign != '+' && sign != '-') return false;
+    field.kind = ExpField::Kind::finite;
+    field.negative = t[0] == '-';
+    field.digits = digits;
+    field.exponent = sign == '-' ? -exponent : exponent;
+    const double magnitude = scaledValue(digits, field.exponent - 6);
+    field.value = field.negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+bool readExpField(const char* text, ExpField& field) {
+    if (readFinite(text, field)) return true;
+    field.negative = false;
+    field.digits = 0;
+    field.exponent = 0;
+    if (std::memcmp(text, "         NaN", tableFieldWidth) == 0) {
+        field.kind = ExpField::Kind::nan;
+        field.value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (std::memcmp(text, "   +Infinity", tableFieldWidth) == 0) {
+        field.kind = ExpField::Kind::plusInfinity;
+        field.value = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (std::memcmp(text, "   -Infinity", tableFieldWidth) == 0) {
+        field.kind = ExpField::Kind::minusInfinity;
+        field.negative = true;
+        field.value = -std::numeric_limits<double>::infinity();
+        return true;
+    }
+    return false;
+}
+
+bool expFieldValue(const char* text, double& value) {
+    // Zero, the most common component (every imaginary part), at once.
+    if (std::memcmp(text, "0.000000E+00", tableFieldWidth) == 0) {
+        value = 0;
+        return true;
+    }
+    ExpField field;
+    if (!readExpField(text, field)) return false;
+    value = field.value;
+    return true;
+}
+
+char* writeExactDecimal(const ExpField& field, char* out) {
+    switch (field.kind) {
+        case ExpField::Kind::nan:
+            return std::memcpy(out, "nan", 3), out + 3;
+        case ExpField::Kind::plusInfinity:
+            return std::memcpy(out, "inf", 3), out + 3;
+        case ExpField::Kind::minusInfinity:
+            return std::memcpy(out, "-inf", 4), out + 4;
+        case ExpField::Kind::finite:
+            break;
+    }
+    if (field.digits == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    // The significant digits without trailing zeros; the value is
+    // 0.d1..dn x 10^exponent.
+    std::array<char, 6> d{};
+    std::int32_t rest = field.digits;
+    for (int i = 5; i >= 0; --i) {
+        d[static_cast<std::size_t>(i)] = static_cast<char>('0' + (rest % 10));
+        rest /= 10;
+    }
+    int n = 6;
+    while (n > 1 && d[static_cast<std::size_t>(n - 1)] == '0') --n;
+    // A leading zero digit (a field not normalised) is kept as it stands.
+    if (field.negative) *out++ = '-';
+    const int e = field.exponent;
+    if (e >= -3 && e <= 15) {
+        // Plain notation: the point after digit e.
+        if (e <= 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = 0; i < -e; ++i) *out++ = '0';
+            for (int i = 0; i < n; ++i) *out++ = d[static_cast<std::size_t>(i)];
+            return out;
+        }
+        for (int i = 0; i < (n > e ? n : e); ++i) {
+            if (i == e) *out++ = '.';
+            *out++ = i < n ? d[static_cast<std::size_t>(i)] : '0';
+        }
+        return out;
+    }
+    // Scientific notation d1.d2..dn e(exponent - 1).
+    *out++ = d[0];
+    if (n > 1) {
+        *out++ = '.';
+        for (int i = 1; i < n; ++i) *out++ = d[static_cast<std::size_t>(i)];
+    }
+    *out++ = 'e';
+    return std::to_chars(out, out + 5, e - 1).ptr;
+}
+
+}  // namespace vandrolik

@@ -1,0 +1,54 @@
+#include "states/states_row.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace vandrolik {
+
+namespace {
+
+char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* putInteger(char* out, long n) { return std::to_chars(out, out + 24, n).ptr; }
+
+}  // namespace
+
+char* writeSixDigits(double x, char* out) {
+    if (std::isnan(x)) return put(out, "nan");
+    if (x == 0) return put(out, "0");  // no "-0"
+    return std::to_chars(out, out + 24, x, std::chars_format::general, 6).ptr;
+}
+
+char* writeStatesRow(char* out, long point, const ExpField& D1, int level, const ExpField& energy,
+                     const ExpField& lowest, const LevelState& state, int track) {
+    out = putInteger(out, point);
+    *out++ = ',';
+    out = writeExactDecimal(D1, out);
+    *out++ = ',';
+    out = putInteger(out, level);
+    *out++ = ',';
+    out = writeExactDecimal(energy, out);
+    *out++ = ',';
+    out = writeSixDigits(energy.value - lowest.value, out);
+    const double missing = std::nan("");
+    for (const double v : {state.M, state.M2, state.S2, state.S, state.P12}) {
+        *out++ = ',';
+        out = writeSixDigits(state.known ? v : missing, out);
+    }
+    *out++ = ',';
+    out = state.known ? putInteger(out, state.stateS) : put(out, "nan");
+    *out++ = ',';
+    out = state.known ? putInteger(out, state.stateM) : put(out, "nan");
+    *out++ = ',';
+    out = writeSixDigits(state.known ? state.weight : missing, out);
+    *out++ = ',';
+    out = track > 0 ? putInteger(out, track) : put(out, "nan");
+    *out++ = '\n';
+    return out;
+}
+
+}  // namespace vandrolik
