@@ -153,8 +153,13 @@ char* writeExactDecimal(const ExpField& field, char* out) {
         *out++ = '.';
         for (int i = 1; i < n; ++i) *out++ = d[static_cast<std::size_t>(i)];
     }
+    // The exponent as printf writes it: a sign and at least two digits.
+    const int x = e - 1;
     *out++ = 'e';
-    return std::to_chars(out, out + 5, e - 1).ptr;
+    *out++ = x < 0 ? '-' : '+';
+    const int magnitude = x < 0 ? -x : x;
+    if (magnitude < 10) *out++ = '0';
+    return std::to_chars(out, out + 3, magnitude).ptr;
 }
 
 }  // namespace vandrolik

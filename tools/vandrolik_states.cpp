@@ -202,37 +202,45 @@ int run(const Options& o, long& written) {
     LevelTracks tracks;
     out.write(statesHeader);
 
-    SweepPoint point;
-    std::array<LevelState, productStateCount> states{};
-    std::array<double, productStateCount> energies{};
-    std::array<char, statesRowBytes> row{};
-    while (reader.next(point)) {
-        for (std::size_t j = 0; j < productStateCount; ++j) {
-            states[j] =
-                reader.readsVectors() ? describeLevel(point.re[j], point.im[j]) : LevelState{};
-            energies[j] = point.energies[j].value;
-        }
-        const LevelTrackIds ids =
-            reader.readsVectors() ? tracks.next(point.D1.value, energies, states) : LevelTrackIds{};
-        for (std::size_t j = 0; j < productStateCount; ++j) {
-            const int level = static_cast<int>(j) + 1;
-            if (thin) {
-                const char* end =
-                    writeStatesRow(row.data(), point.point, point.D1, level, point.energies[j],
-                                   point.energies[0], states[j], ids[j]);
-                thinning.add(
-                    point.point, reader.readsVectors() ? ids[j] : level, energies[j],
-                    energies[j] - energies[0],
-                    std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
-            } else {
-                out.done(writeStatesRow(out.room(), point.point, point.D1, level, point.energies[j],
-                                        point.energies[0], states[j], ids[j]));
+    try {
+        SweepPoint point;
+        std::array<LevelState, productStateCount> states{};
+        std::array<double, productStateCount> energies{};
+        std::array<char, statesRowBytes> row{};
+        while (reader.next(point)) {
+            for (std::size_t j = 0; j < productStateCount; ++j) {
+                states[j] =
+                    reader.readsVectors() ? describeLevel(point.re[j], point.im[j]) : LevelState{};
+                energies[j] = point.energies[j].value;
             }
+            const LevelTrackIds ids = reader.readsVectors()
+                                          ? tracks.next(point.D1.value, energies, states)
+                                          : LevelTrackIds{};
+            for (std::size_t j = 0; j < productStateCount; ++j) {
+                const int level = static_cast<int>(j) + 1;
+                if (thin) {
+                    const char* end =
+                        writeStatesRow(row.data(), point.point, point.D1, level, point.energies[j],
+                                       point.energies[0], states[j], ids[j]);
+                    thinning.add(
+                        point.point, reader.readsVectors() ? ids[j] : level, energies[j],
+                        energies[j] - energies[0],
+                        std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+                } else {
+                    out.done(writeStatesRow(out.room(), point.point, point.D1, level,
+                                            point.energies[j], point.energies[0], states[j],
+                                            ids[j]));
+                }
+            }
+            if (!thin && o.output.empty()) written = point.point;
         }
-        if (!thin && o.output.empty()) written = point.point;
-    }
-    if (thin) {
-        for (const std::string& r : thinning.finish()) out.write(r);
+        if (thin) {
+            for (const std::string& r : thinning.finish()) out.write(r);
+        }
+    } catch (const TableError&) {
+        // On standard output the rows of the points before the fault stay.
+        if (o.output.empty() && !thin) out.flush();
+        throw;
     }
     out.finish();
     return 0;
