@@ -60,6 +60,7 @@ bool SweepReader::next(SweepPoint& point) {
         checkBlanks(levels_, r, 13, 2);
         if (j == 0) {
             readField(levels_, r + 1, "D1", point.D1);
+            std::memcpy(point.D1Text.data(), r + 1, tableFieldWidth);
         } else if (std::memcmp(r + 1, head[0].data() + 1, tableFieldWidth) != 0) {
             levels_.fail("its D1 field " + quoted(r + 1)
                          + " is not that of the point's first record");

@@ -4,8 +4,11 @@
 
 namespace vandrolik {
 
-TrackThinning::TrackThinning(long points, long columns)
-    : points_(points > 0 ? points : 1), columns_(columns > 0 ? columns : 1) {}
+TrackThinning::TrackThinning(long points, long columns, int lines)
+    : points_(points > 0 ? points : 1),
+      columns_(columns > 0 ? columns : 1),
+      current_(static_cast<std::size_t>(lines)),
+      rows_(static_cast<std::size_t>(lines)) {}
 
 void TrackThinning::flush(std::size_t t) {
     Column& c = current_[t];
@@ -23,10 +26,10 @@ void TrackThinning::flush(std::size_t t) {
     c.column = -1;
 }
 
-void TrackThinning::add(long point, int track, double energy, double relative,
+void TrackThinning::add(long point, int line, double energy, double relative,
                         std::string_view row) {
-    if (track < 1 || track > productStateCount) return;
-    const auto t = static_cast<std::size_t>(track - 1);
+    if (line < 1 || static_cast<std::size_t>(line) > current_.size()) return;
+    const auto t = static_cast<std::size_t>(line - 1);
     // Column of the point: the sweep's points shared evenly.
     const long column = (point - 1) * columns_ / points_;
     Column& c = current_[t];
@@ -61,16 +64,9 @@ void TrackThinning::add(long point, int track, double energy, double relative,
     }
 }
 
-std::vector<std::string> TrackThinning::finish() {
-    std::vector<std::string> all;
-    for (std::size_t t = 0; t < productStateCount; ++t) {
-        flush(t);
-        if (rows_[t].empty()) continue;
-        for (std::string& r : rows_[t]) all.push_back(std::move(r));
-        all.emplace_back("\n");
-        rows_[t].clear();
-    }
-    return all;
+std::vector<std::vector<std::string>> TrackThinning::finish() {
+    for (std::size_t t = 0; t < current_.size(); ++t) flush(t);
+    return std::move(rows_);
 }
 
 }  // namespace vandrolik

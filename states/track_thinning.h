@@ -19,16 +19,16 @@ namespace vandrolik {
 
 class TrackThinning {
 public:
-    // points: the number of points of the sweep, columns: how many columns.
-    TrackThinning(long points, long columns);
+    // points: the number of points of the sweep, columns: how many columns,
+    // lines: how many lines (tracks, or other series of rows) are thinned.
+    TrackThinning(long points, long columns, int lines = productStateCount);
 
-    // The row (CSV text with its line end) of the level on track (1..16) at
-    // point, with its energy and relative energy.  Points come in order.
-    void add(long point, int track, double energy, double relative, std::string_view row);
+    // The row (CSV text with its line end) of line (1..lines) at point, with
+    // its energy and relative energy.  Points come in order.
+    void add(long point, int line, double energy, double relative, std::string_view row);
 
-    // The kept rows, track by track in the order of the points, each track
-    // followed by an empty line.
-    std::vector<std::string> finish();
+    // The kept rows of each line (index line - 1) in the order of the points.
+    std::vector<std::vector<std::string>> finish();
 
 private:
     struct Kept {
@@ -45,8 +45,8 @@ private:
 
     long points_;
     long columns_;
-    std::array<Column, productStateCount> current_{};
-    std::array<std::vector<std::string>, productStateCount> rows_{};
+    std::vector<Column> current_;
+    std::vector<std::vector<std::string>> rows_;
 
     void flush(std::size_t t);
 };

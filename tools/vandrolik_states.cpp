@@ -3,10 +3,12 @@
 // vandrolik writes.  See doc/vandrolik-states.1.
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,8 @@ constexpr std::string_view programName = "vandrolik-states";
 constexpr long levelBytesPerPoint = 16 * 29;
 
 constexpr std::string_view usageText =
-    "usage: vandrolik-states [-o FILE] [--columns N] [--levels-only] [LEVELS [VECTORS]]\n"
+    "usage: vandrolik-states [-o FILE] [--columns N [--gap GAP]] [--levels-only] [LEVELS "
+    "[VECTORS]]\n"
     "\n"
     "Writes the states table of a vandrolik sweep as CSV, one row per point and level:\n"
     "  point,D1,level,energy,relative_energy,M,M2,S2,S,P12,state_S,state_M,weight,track\n"
@@ -40,6 +43,8 @@ constexpr std::string_view usageText =
     "  --columns N     thin for drawing: per track, in each of N columns of the sweep,\n"
     "                  keep the first and last rows and those of the extreme energies;\n"
     "                  rows grouped by track, each track followed by an empty line\n"
+    "  --gap GAP       with --columns: after a second empty line, the rows point,D1,gap\n"
+    "                  of the gap table GAP (one record a point of LEVELS), thinned alike\n"
     "  --levels-only   read LEVELS alone: the state columns and the track are nan\n"
     "  -h, --help      print this help and exit\n"
     "  --version       print the version and exit\n";
@@ -50,6 +55,7 @@ struct Options {
     std::string vectors;
     long columns = 0;
     bool levelsOnly = false;
+    std::string gap;
 };
 
 [[noreturn]] void usageError(const std::string& why) {
@@ -87,6 +93,9 @@ Options parse(int argc, char** argv) {
                 usageError("--columns needs a whole number from 1 to 1000000, not \""
                            + std::string(argv[i]) + "\"");
             }
+        } else if (a == "--gap") {
+            if (++i == argc) usageError("--gap needs a file name");
+            o.gap = argv[i];
         } else if (a == "--levels-only") {
             o.levelsOnly = true;
         } else {
@@ -103,6 +112,7 @@ Options parse(int argc, char** argv) {
             slash == std::string::npos ? "fort.30" : o.levels.substr(0, slash + 1) + "fort.30";
     }
     if (o.levelsOnly) o.vectors.clear();
+    if (!o.gap.empty() && o.columns == 0) usageError("--gap goes with --columns");
     return o;
 }
 
@@ -186,6 +196,17 @@ private:
     }
 };
 
+// A row point,D1,gap of the gap table.
+char* putGapRow(char* out, const SweepPoint& point, const ExpField& gap) {
+    out = std::to_chars(out, out + 24, point.point).ptr;
+    *out++ = ',';
+    out = writeExactDecimal(point.D1, out);
+    *out++ = ',';
+    out = writeExactDecimal(gap, out);
+    *out++ = '\n';
+    return out;
+}
+
 long pointsOf(const std::string& levels) {
     struct stat s {};
     if (::stat(levels.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) {
@@ -198,8 +219,12 @@ int run(const Options& o, long& written) {
     SweepReader reader(o.levels, o.vectors);
     Output out(o.output);
     const bool thin = o.columns > 0;
-    TrackThinning thinning(thin ? pointsOf(o.levels) : 1, o.columns);
+    // The sixteen tracks (or levels), and the gap w(3) - w(1) as a seventeenth
+    // line.
+    TrackThinning thinning(thin ? pointsOf(o.levels) : 1, o.columns, productStateCount + 1);
     LevelTracks tracks;
+    std::unique_ptr<RecordStream> gap;
+    if (!o.gap.empty()) gap = std::make_unique<RecordStream>(o.gap, 29);
     out.write(statesHeader);
 
     try {
@@ -213,6 +238,25 @@ int run(const Options& o, long& written) {
                     reader.readsVectors() ? describeLevel(point.re[j], point.im[j]) : LevelState{};
                 energies[j] = point.energies[j].value;
             }
+            if (gap) {
+                // The gap table's record of this point, with the point's D1.
+                const char* r = gap->next();
+                if (r == nullptr) {
+                    throw TableError(gap->path() + ": ends after record "
+                                     + std::to_string(gap->record()) + ", before point "
+                                     + std::to_string(point.point) + " of " + o.levels);
+                }
+                ExpField g;
+                if (std::memcmp(r + 1, point.D1Text.data(), tableFieldWidth) != 0
+                    || !readExpField(r + 15, g)) {
+                    gap->fail("not the gap of point " + std::to_string(point.point) + " of "
+                              + o.levels);
+                }
+                char* end = putGapRow(row.data(), point, g);
+                thinning.add(
+                    point.point, productStateCount + 1, g.value, g.value,
+                    std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+            }
             const LevelTrackIds ids = reader.readsVectors()
                                           ? tracks.next(point.D1.value, energies, states)
                                           : LevelTrackIds{};
@@ -222,10 +266,12 @@ int run(const Options& o, long& written) {
                     const char* end =
                         writeStatesRow(row.data(), point.point, point.D1, level, point.energies[j],
                                        point.energies[0], states[j], ids[j]);
-                    thinning.add(
-                        point.point, reader.readsVectors() ? ids[j] : level, energies[j],
-                        energies[j] - energies[0],
-                        std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+                    const std::string_view text(row.data(),
+                                                static_cast<std::size_t>(end - row.data()));
+                    const double relative = energies[j] - energies[0];
+                    thinning.add(point.point, reader.readsVectors() ? ids[j] : level, energies[j],
+                                 relative, text);
+
                 } else {
                     out.done(writeStatesRow(out.room(), point.point, point.D1, level,
                                             point.energies[j], point.energies[0], states[j],
@@ -234,8 +280,18 @@ int run(const Options& o, long& written) {
             }
             if (!thin && o.output.empty()) written = point.point;
         }
+        if (gap && gap->next() != nullptr) {
+            gap->fail("the table holds more records than the points of " + o.levels);
+        }
         if (thin) {
-            for (const std::string& r : thinning.finish()) out.write(r);
+            // Each line followed by an empty line; the gap after a second one.
+            const auto lines = thinning.finish();
+            for (std::size_t t = 0; t < lines.size(); ++t) {
+                if (lines[t].empty()) continue;
+                if (t == productStateCount) out.write("\n");
+                for (const std::string& r : lines[t]) out.write(r);
+                out.write("\n");
+            }
         }
     } catch (const TableError&) {
         // On standard output the rows of the points before the fault stay.

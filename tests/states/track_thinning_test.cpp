@@ -16,17 +16,16 @@ struct Kept {
     double energy;
 };
 
-std::vector<Kept> parse(const std::vector<std::string>& rows) {
+std::vector<Kept> parse(const std::vector<std::vector<std::string>>& lines) {
     std::vector<Kept> kept;
-    int track = 1;
-    for (const std::string& r : rows) {
-        if (r == "\n") {
-            ++track;
-            continue;
+    int track = 0;
+    for (const auto& rows : lines) {
+        ++track;
+        for (const std::string& r : rows) {
+            char* end = nullptr;
+            const long point = std::strtol(r.c_str(), &end, 10);
+            kept.push_back({point, track, std::strtod(end + 1, nullptr)});
         }
-        char* end = nullptr;
-        const long point = std::strtol(r.c_str(), &end, 10);
-        kept.push_back({point, track, std::strtod(end + 1, nullptr)});
     }
     return kept;
 }
@@ -38,7 +37,7 @@ std::vector<Kept> parse(const std::vector<std::string>& rows) {
 TEST(TrackThinning, KeepsTheTipOfANarrowAvoidedCrossing) {
     const long points = 100001;
     const long tip = 61234;
-    TrackThinning thinning(points, 500);
+    TrackThinning thinning(points, 500, 2);
     for (long p = 1; p <= points; ++p) {
         const double x = static_cast<double>(p - tip) * 1e-4;  // the gap is 2e-4 wide
         const double split = std::sqrt((x * x) + 1e-8);
