@@ -106,7 +106,7 @@ set multiplot title title
 
 # Upper panel: the sixteen levels.
 set lmargin at screen 0.09
-set rmargin at screen 0.80
+set rmargin at screen 0.79
 set tmargin at screen 0.93
 set bmargin at screen 0.36
 set xrange [D_min:D_max]
@@ -125,7 +125,7 @@ if (colour eq "rank") {
         unset colorbox
         set key inside left top samplen 2 spacing 1.1 box opaque title "total spin"
     } else {
-        set colorbox user origin screen 0.955, screen 0.36 size screen 0.015, screen 0.57
+        set colorbox user origin screen 0.905, screen 0.36 size screen 0.015, screen 0.57
         set key inside left top samplen 2 box opaque title ""
     }
     plot states index 0 skip 1 using 2:value with lines lw 2.2 lc rgb neutral notitle, \
