@@ -107,7 +107,7 @@ set multiplot title title
 # Upper panel: the sixteen levels.
 set lmargin at screen 0.09
 set rmargin at screen 0.79
-set tmargin at screen 0.93
+set tmargin at screen 0.90
 set bmargin at screen 0.36
 set xrange [D_min:D_max]
 set format x ""
@@ -123,9 +123,9 @@ if (colour eq "rank") {
 } else {
     if (colour eq "S") {
         unset colorbox
-        set key inside left top samplen 2 spacing 1.1 box opaque title "total spin"
+        set key horizontal at graph 0.5, graph 1.0 center bottom samplen 2 title "total spin" noopaque nobox
     } else {
-        set colorbox user origin screen 0.905, screen 0.36 size screen 0.015, screen 0.57
+        set colorbox user origin screen 0.905, screen 0.36 size screen 0.015, screen 0.54
         set key inside left top samplen 2 box opaque title ""
     }
     plot states index 0 skip 1 using 2:value with lines lw 2.2 lc rgb neutral notitle, \
