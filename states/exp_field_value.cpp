@@ -1,11 +1,13 @@
 #include "states/exp_field_value.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace vandrolik {
 
@@ -25,15 +27,28 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline int digitOf(char c) { return c - '0'; }
 
 // digits x 10^power, correctly rounded.  Beyond the exact powers the decimal
-// text goes through the exact conversion of the C library.
-double scaledValue(std::int32_t digits, int power) {
+// text goes through an exact conversion.
+inline double scaledValue(std::int32_t digits, int power) {
     if (power >= 0 && power <= exactPowerReach) return digits * exactPowers[power];
     if (power < 0 && -power <= exactPowerReach) return digits / exactPowers[-power];
-    // The text has no decimal point, so the locale does not matter; beyond
-    // the range of a double the conversion gives 0 or infinity, as wanted.
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%de%d", digits, power);
-    const double value = std::strtod(text.data(), nullptr);
+    // The text "dddddde-ppp" through the exact conversion of the standard
+    // library; where that reports a range error (a subnormal or no double at
+    // all), through the C library's, which gives the subnormal, 0 or
+    // infinity.  The text has no decimal point, so no locale matters.
+    std::array<char, 24> text{};
+    char* end = text.data();
+    for (std::int32_t d = 100000; d > 0; d /= 10)
+        *end++ = static_cast<char>('0' + (digits / d % 10));
+    *end++ = 'e';
+    *end++ = power < 0 ? '-' : '+';
+    const int magnitude = power < 0 ? -power : power;
+    *end++ = static_cast<char>('0' + (magnitude / 100));
+    *end++ = static_cast<char>('0' + (magnitude / 10 % 10));
+    *end++ = static_cast<char>('0' + (magnitude % 10));
+    double value = 0;
+    if (std::from_chars(text.data(), end, value).ec != std::errc{}) {
+        value = std::strtod(text.data(), nullptr);
+    }
     return value;
 }
 
@@ -65,6 +80,9 @@ inline bool readFinite(const char* t, ExpField& field) {
     field.value = field.negative ? -magnitude : magnitude;
     return true;
 }
+
+// The characters of a word, without a terminator.
+char* putText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
 
 }  // namespace
 
@@ -98,6 +116,24 @@ bool expFieldValue(const char* text, double& value) {
         value = 0;
         return true;
     }
+    // The common form d.ddddddE+ee with an exact power of ten, without the
+    // record of readExpField.
+    const char* t = text;
+    if ((t[0] == '0' || t[0] == '-') && t[1] == '.' && t[8] == 'E'
+        && (t[9] == '+' || t[9] == '-')) {
+        std::int32_t digits = 0;
+        bool ok = isDigit(t[10]) && isDigit(t[11]);
+        for (int i = 2; i < 8; ++i) {
+            ok = ok && isDigit(t[i]);
+            digits = (digits * 10) + digitOf(t[i]);
+        }
+        if (ok) {
+            const int e = (10 * digitOf(t[10])) + digitOf(t[11]);
+            const double magnitude = scaledValue(digits, (t[9] == '-' ? -e : e) - 6);
+            value = t[0] == '-' ? -magnitude : magnitude;
+            return true;
+        }
+    }
     ExpField field;
     if (!readExpField(text, field)) return false;
     value = field.value;
@@ -107,11 +143,11 @@ bool expFieldValue(const char* text, double& value) {
 char* writeExactDecimal(const ExpField& field, char* out) {
     switch (field.kind) {
         case ExpField::Kind::nan:
-            return std::memcpy(out, "nan", 3), out + 3;
+            return putText(out, "nan");
         case ExpField::Kind::plusInfinity:
-            return std::memcpy(out, "inf", 3), out + 3;
+            return putText(out, "inf");
         case ExpField::Kind::minusInfinity:
-            return std::memcpy(out, "-inf", 4), out + 4;
+            return putText(out, "-inf");
         case ExpField::Kind::finite:
             break;
     }

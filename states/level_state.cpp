@@ -52,6 +52,36 @@ double squaredSpin(const std::array<double, productStateCount>& re,
     return sum;
 }
 
+// The coupled states by their non-zero coefficients only: those of the
+// product states of their M, at most four.
+struct CoupledTerms {
+    int S = 0;
+    int M = 0;
+    std::size_t count = 0;
+    std::array<double, 4> coefficient{};
+    std::array<std::size_t, 4> index{};
+};
+
+const std::array<CoupledTerms, productStateCount>& coupledTerms() {
+    static const auto terms = [] {
+        std::array<CoupledTerms, productStateCount> all{};
+        std::size_t n = 0;
+        for (const CoupledState& c : coupledBasis()) {
+            CoupledTerms& t = all[n++];
+            t.S = c.S;
+            t.M = c.M;
+            for (int k = 1; k <= productStateCount; ++k) {
+                if (c.components[at(k)] == 0) continue;
+                t.coefficient[t.count] = c.components[at(k)];
+                t.index[t.count] = at(k);
+                ++t.count;
+            }
+        }
+        return all;
+    }();
+    return terms;
+}
+
 }  // namespace
 
 LevelState describeLevel(const std::array<double, productStateCount>& re,
@@ -96,12 +126,12 @@ LevelState describeLevel(const std::array<double, productStateCount>& re,
     // The coupled states come S from 3 down, M from S down: the first of
     // equal weights is the one of higher S, then higher M.
     state.weight = -1;
-    for (const CoupledState& c : coupledBasis()) {
+    for (const CoupledTerms& c : coupledTerms()) {
         double pr = 0;
         double pi = 0;
-        for (int k = 1; k <= productStateCount; ++k) {
-            pr += c.components[at(k)] * re[at(k)];
-            pi += c.components[at(k)] * im[at(k)];
+        for (std::size_t t = 0; t < c.count; ++t) {
+            pr += c.coefficient[t] * re[c.index[t]];
+            pi += c.coefficient[t] * im[c.index[t]];
         }
         const double w = ((pr * pr) + (pi * pi)) / norm;
         if (w > state.weight + equalWeights) {

@@ -75,6 +75,9 @@ std::array<std::size_t, n16> degenerateGroups(const std::array<double, n16>& ene
     return first;
 }
 
+// The nearest whole number to a sum of weights (never negative).
+inline double wholeNumber(double n) { return static_cast<double>(static_cast<long>(n + 0.5)); }
+
 // Whether every group has a whole number of levels in every sector of the
 // scheme.
 bool consistent(const Scheme& scheme, const std::array<LevelState, n16>& states,
@@ -84,12 +87,14 @@ bool consistent(const Scheme& scheme, const std::array<LevelState, n16>& states,
         while (end < n16 && group[end] == j) ++end;
         KeyWeights sum{};
         for (std::size_t i = j; i < end; ++i) {
-            const KeyWeights w = keyWeights(states[i], scheme);
-            for (std::size_t key = 0; key < sum.size(); ++key) sum[key] += w[key];
+            for (int s = 0; s < sectorCount; ++s) {
+                sum[static_cast<std::size_t>(keyOf(s, scheme))] +=
+                    states[i].sectors[static_cast<std::size_t>(s)];
+            }
         }
         const double leak = end - j == 1 ? loneLeak : groupLeak;
         for (const double n : sum) {
-            if (std::fabs(n - std::round(n)) > leak) return false;
+            if (std::fabs(n - wholeNumber(n)) > leak) return false;
         }
         j = end;
     }
@@ -112,7 +117,7 @@ std::array<int, n16> assignSectors(const Scheme& scheme, const std::array<LevelS
             w[i] = keyWeights(states[i], scheme);
             for (std::size_t key = 0; key < count.size(); ++key) count[key] += w[i][key];
         }
-        for (double& c : count) c = std::round(c);
+        for (double& c : count) c = wholeNumber(c);
         std::array<bool, n16> done{};
         for (std::size_t left = end - j; left > 0; --left) {
             std::size_t bestLevel = j;

@@ -1,6 +1,7 @@
 // vandrolik-states: the spin state of every level of a sweep, and the
 // following of levels, from the level table and the eigenvector table that
 // vandrolik writes.  See doc/vandrolik-states.1.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -27,7 +28,7 @@ namespace {
 using namespace vandrolik;
 
 constexpr std::string_view programName = "vandrolik-states";
-constexpr long levelBytesPerPoint = 16 * 29;
+constexpr long levelBytesPerPoint = 16L * 29;
 
 constexpr std::string_view usageText =
     "usage: vandrolik-states [-o FILE] [--columns N [--gap GAP]] [--levels-only] [LEVELS "
@@ -121,7 +122,7 @@ Options parse(int argc, char** argv) {
 class Output {
 public:
     explicit Output(const std::string& path) : path_(path) {
-        buffer_.reserve(bufferBytes + statesRowBytes);
+        buffer_.resize(bufferBytes + statesRowBytes);
         if (path_.empty()) {
             file_ = stdout;
             return;
@@ -151,23 +152,22 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    char* room() {
-        const std::size_t used = buffer_.size();
-        buffer_.resize(used + statesRowBytes);
-        return buffer_.data() + used;
-    }
+    // Room for one row at the end of the buffer, and the end of that row.
+    char* room() { return buffer_.data() + used_; }
     void done(const char* end) {
-        buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
-        if (buffer_.size() >= bufferBytes) flush();
+        used_ = static_cast<std::size_t>(end - buffer_.data());
+        if (used_ >= bufferBytes) flush();
     }
-    void write(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
+    void write(std::string_view text) {
+        for (std::size_t at = 0; at < text.size(); at += statesRowBytes) {
+            const std::string_view part = text.substr(at, statesRowBytes);
+            done(std::copy(part.begin(), part.end(), room()));
+        }
+    }
 
     void flush() {
-        if (!buffer_.empty()
-            && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            fail();
-        }
-        buffer_.clear();
+        if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) fail();
+        used_ = 0;
     }
     // Everything out and, for a file, in place under its name.
     void finish() {
@@ -189,6 +189,7 @@ private:
     std::string temporary_;
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
+    std::size_t used_ = 0;
 
     [[noreturn]] void fail() const {
         throw TableError((path_.empty() ? std::string("standard output") : path_)

@@ -13,7 +13,7 @@ namespace {
 using Matrix = std::array<double, 256>;
 
 double element(const Matrix& a, int r, int c) {
-    return a[static_cast<std::size_t>((r - 1) + (16 * (c - 1)))];
+    return a[static_cast<std::size_t>(r - 1) + (16 * static_cast<std::size_t>(c - 1))];
 }
 
 TEST(CoupledBasis, IsOrthonormalAndOrderedBySThenM) {

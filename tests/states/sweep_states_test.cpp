@@ -51,10 +51,10 @@ Points statesOf(const ScratchDirectory& dir) {
 
 // Record r (from 1) of a table held as bytes.
 std::size_t levelRecord(long p, int j) {
-    return static_cast<std::size_t>((16 * (p - 1)) + j - 1) * levelBytes;
+    return static_cast<std::size_t>((16L * (p - 1)) + j - 1) * levelBytes;
 }
 std::size_t vectorRecord(long p, int j, int k) {
-    return static_cast<std::size_t>((256 * (p - 1)) + (16 * (j - 1)) + k - 1) * vectorBytes;
+    return static_cast<std::size_t>((256L * (p - 1)) + (16L * (j - 1)) + k - 1) * vectorBytes;
 }
 
 double field(const std::string& table, std::size_t at) {
@@ -69,7 +69,7 @@ void expectSmoothTracks(const Points& points, Symmetry symmetry, const char* wha
     std::array<std::vector<double>, 16> energy;
     std::array<double, 16> first{};
     for (const auto& levels : points) {
-        ASSERT_EQ(levels.size(), 16u);
+        ASSERT_EQ(levels.size(), 16U);
         std::set<int> seen;
         for (const StatesRow& r : levels) {
             const int t = static_cast<int>(r.track);
@@ -82,7 +82,7 @@ void expectSmoothTracks(const Points& points, Symmetry symmetry, const char* wha
                 << what << " changes on track " << t << " at point " << r.point;
             e.push_back(r.energy);
         }
-        EXPECT_EQ(seen.size(), 16u) << "point " << levels[0].point;
+        EXPECT_EQ(seen.size(), 16U) << "point " << levels[0].point;
     }
     for (std::size_t t = 0; t < 16; ++t) {
         const auto& e = energy[t];
@@ -113,7 +113,7 @@ TEST(SweepStates, ExchangeAloneGivesExactCoupledStates) {
     ScratchDirectory dir;
     const double J = 1.3;
     const Points points = sweepStates(dir, "1.3\n0 0 1\n0\n0.1 0.2\n1\n");
-    ASSERT_EQ(points.size(), 1u);
+    ASSERT_EQ(points.size(), 1U);
     std::set<std::pair<int, int>> states;
     for (const StatesRow& r : points[0]) {
         const int S = static_cast<int>(r.stateS);
@@ -129,7 +129,7 @@ TEST(SweepStates, ExchangeAloneGivesExactCoupledStates) {
             << "level " << r.level;
         EXPECT_EQ(r.track, r.level);
     }
-    EXPECT_EQ(states.size(), 16u);
+    EXPECT_EQ(states.size(), 16U);
 }
 
 // With J = 0 and E = 0 every level is a product state |m1, m2> at
@@ -138,7 +138,7 @@ TEST(SweepStates, ExchangeAloneGivesExactCoupledStates) {
 TEST(SweepStates, NoExchangeNoRhombicTermGivesProductStates) {
     ScratchDirectory dir;
     const Points points = sweepStates(dir, "0\n-1 1 0.5\n0\n0 0\n1\n");
-    ASSERT_EQ(points.size(), 5u);
+    ASSERT_EQ(points.size(), 5U);
     for (const auto& levels : points) {
         for (const StatesRow& r : levels) {
             bool found = false;
@@ -198,7 +198,7 @@ TEST(SweepStates, ExpectationValuesAddUpToTheTraces) {
 TEST(SweepStates, TracksKeepMWithoutRhombicTerms) {
     ScratchDirectory dir;
     const Points points = sweepStates(dir, "0.2\n-2 2 0.02\n0\n0 0\n1\n");
-    ASSERT_EQ(points.size(), 201u);
+    ASSERT_EQ(points.size(), 201U);
     EXPECT_TRUE(tracksCross(points));
     expectSmoothTracks(
         points, [](const StatesRow& r) { return r.M; }, "<M>");
@@ -212,7 +212,7 @@ TEST(SweepStates, TracksKeepMWithoutRhombicTerms) {
 TEST(SweepStates, TracksKeepTheExchangeParityOfEquivalentIons) {
     ScratchDirectory dir;
     const Points points = sweepStates(dir, "0.3\n-3 3 0.02\n0\n0.2 0.2\n1\n");
-    ASSERT_EQ(points.size(), 301u);
+    ASSERT_EQ(points.size(), 301U);
     EXPECT_TRUE(tracksCross(points));
     expectSmoothTracks(
         points, [](const StatesRow& r) { return r.P12; }, "<P12>");
@@ -402,7 +402,7 @@ TEST(SweepStates, RefusesBadTablesWithOneLine) {
         writeFile(dir / "fort.30", c.vectors);
         const auto toStdout = runStates(dir.path(), {});
         EXPECT_EQ(toStdout.status, 1) << c.what;
-        EXPECT_EQ(toStdout.err.find("vandrolik-states: "), 0u) << c.what;
+        EXPECT_EQ(toStdout.err.find("vandrolik-states: "), 0U) << c.what;
         EXPECT_NE(toStdout.err.find(c.message), std::string::npos)
             << c.what << ": " << toStdout.err;
         EXPECT_EQ(std::count(toStdout.err.begin(), toStdout.err.end(), '\n'), 1) << toStdout.err;
@@ -466,7 +466,7 @@ TEST(SweepStates, WritesNumbersThatEveryReaderReads) {
         ++lines;
         start = end + 1;
     }
-    EXPECT_EQ(lines, 80u);
+    EXPECT_EQ(lines, 80U);
     EXPECT_NE(out.out.find("\n5,1.23457e+99,15,nan,nan,"), std::string::npos);
     EXPECT_NE(out.out.find("\n5,1.23457e+99,16,inf,inf,"), std::string::npos);
     EXPECT_NE(out.out.find("\n1,-1,1,"), std::string::npos);
@@ -479,7 +479,7 @@ TEST(SweepStates, AnswersHelpAndVersion) {
     for (const char* option : {"-h", "--help"}) {
         const auto r = runStates(dir.path(), {option});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out.find("usage: vandrolik-states [-o FILE]"), 0u) << r.out;
+        EXPECT_EQ(r.out.find("usage: vandrolik-states [-o FILE]"), 0U) << r.out;
     }
     const auto v = runStates(dir.path(), {"--version"});
     EXPECT_EQ(v.status, 0);

@@ -48,7 +48,7 @@ TEST(TrackThinning, KeepsTheTipOfANarrowAvoidedCrossing) {
         }
     }
     const std::vector<Kept> kept = parse(thinning.finish());
-    EXPECT_LT(kept.size(), 2u * 500 * 6 + 1);
+    EXPECT_LT(kept.size(), 2U * 500 * 6 + 1);
     double highestLower = -1;
     double lowestUpper = 1;
     long previous = 0;
