@@ -7,11 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "eigen/ch.h"
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"
 #include "sweep/interruption.h"
 #include "sweep/report_failure.h"
+#include "sweep/solve_points.h"
 #include "sweep/sweep_points.h"
 #include "tables/write_table_record.h"
 
@@ -134,9 +134,8 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
             lane(params.D2, k) = x;  // D2 = D1 at every point
             lane(params.E2, k) = x * settings.ratioE2D2;
         }
-        pairham(params, a.ar.data(), a.ai.data());
-        ch(order, order, a.ar.data(), a.ai.data(), a.w.data(), settings.matz, a.zr.data(),
-           a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
+        solvePoints(params, settings.matz, a.ar.data(), a.ai.data(), a.w.data(), a.zr.data(),
+                    a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
 
         for (int k = 0; k < points; ++k) {
             const std::int32_t pointIndex = first + k;
