@@ -75,8 +75,9 @@ std::array<std::size_t, n16> degenerateGroups(const std::array<double, n16>& ene
     return first;
 }
 
-// The nearest whole number to a sum of weights (never negative).
-inline double wholeNumber(double n) { return static_cast<double>(static_cast<long>(n + 0.5)); }
+// The nearest whole number to a sum of weights: one rounding instruction,
+// without a call of the mathematical library.
+inline double wholeNumber(double n) { return std::nearbyint(n); }
 
 // Whether every group has a whole number of levels in every sector of the
 // scheme.
