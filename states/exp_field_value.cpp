@@ -52,6 +52,24 @@ inline double scaledValue(std::int32_t digits, int power) {
     return value;
 }
 
+// The components the solver leaves at rounding level (1e-17 .. 1e-21),
+// digits x 10^power for power -23 .. -27: one division in the wide format,
+// whose 64-bit significand holds 10^27 exactly, rounded to a double.  The
+// second rounding can be one unit in the last place off the nearest double
+// to the field, for a component that weighs 1e-34 in any sum of squares.
+constexpr int wideReach = 27;
+constexpr auto widePowers = [] {
+    std::array<long double, wideReach + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= wideReach; ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+static_assert(std::numeric_limits<long double>::digits >= 64, "10^27 must be exact");
+
+inline double tinyValue(std::int32_t digits, int power) {
+    return static_cast<double>(static_cast<long double>(digits) / widePowers[-power]);
+}
+
 // Digits and exponent of a finite field; false when the text is not one.
 inline bool readFinite(const char* t, ExpField& field) {
     if ((t[0] != '0' && t[0] != '-') || t[1] != '.') return false;
@@ -129,7 +147,10 @@ bool expFieldValue(const char* text, double& value) {
         }
         if (ok) {
             const int e = (10 * digitOf(t[10])) + digitOf(t[11]);
-            const double magnitude = scaledValue(digits, (t[9] == '-' ? -e : e) - 6);
+            const int power = (t[9] == '-' ? -e : e) - 6;
+            const double magnitude = power < -exactPowerReach && power >= -wideReach
+                                         ? tinyValue(digits, power)
+                                         : scaledValue(digits, power);
             value = t[0] == '-' ? -magnitude : magnitude;
             return true;
         }

@@ -24,8 +24,9 @@ struct ExpField {
 // field the program writes (then field is unspecified).
 bool readExpField(const char* text, ExpField& field);
 
-// The value of a field known to be finite or not; false for text that is not a
-// field.  The quick form of readExpField for components of vectors.
+// The value of a field; false for text that is not a field.  The quick form
+// of readExpField for the components of vectors: the same value, but for
+// magnitudes 1e-17 .. 1e-21, which may be one unit in the last place away.
 bool expFieldValue(const char* text, double& value);
 
 // Writes the number the field shows as decimal text that Python's float,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "tables/six_significant_digits.h"
+
 namespace vandrolik {
 
 namespace {
@@ -19,8 +21,18 @@ char* putInteger(char* out, long n) { return std::to_chars(out, out + 24, n).ptr
 
 char* writeSixDigits(double x, char* out) {
     if (std::isnan(x)) return put(out, "nan");
+    if (std::isinf(x)) return put(out, x < 0 ? "-inf" : "inf");
     if (x == 0) return put(out, "0");  // no "-0"
-    return std::to_chars(out, out + 24, x, std::chars_format::general, 6).ptr;
+    // Rounded to six digits as the tables round, then written as a field's
+    // decimal value would be.
+    static const PowersOfTen& powers = powersOfTen();
+    SixDigits six{};
+    if (!quickSixDigits(std::fabs(x), powers, six)) six = exactSixDigits(std::fabs(x));
+    ExpField field;
+    field.negative = x < 0;
+    field.digits = static_cast<std::int32_t>(six.digits);
+    field.exponent = six.exponent + 1;
+    return writeExactDecimal(field, out);
 }
 
 char* writeStatesRow(char* out, long point, const ExpField& D1, int level, const ExpField& energy,

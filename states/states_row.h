@@ -26,8 +26,8 @@ constexpr int statesRowBytes = 256;
 char* writeStatesRow(char* out, long point, const ExpField& D1, int level, const ExpField& energy,
                      const ExpField& lowest, const LevelState& state, int track);
 
-// A double with six significant digits ("1.5", "-0.000123457", "1e-05", "0",
-// "nan", "inf", "-inf").
+// A double with six significant digits, rounded as the tables round them
+// ("1.5", "-0.000123457", "1e-05", "1234570", "0", "nan", "inf", "-inf").
 char* writeSixDigits(double x, char* out);
 
 }  // namespace vandrolik
