@@ -14,7 +14,7 @@
 #include "eigen/tql2.h"
 #include "eigen/tqlrat.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 template <typename T>
 void ch(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* w, std::int32_t matz, T* zr, T* zi,
@@ -60,4 +60,4 @@ template void ch<double>(std::int32_t, std::int32_t, double*, double*, double*, 
 template void ch<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, std::int32_t, Lanes*,
                         Lanes*, Lanes*, Lanes*, Lanes*, LaneErrors&);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vandrolik {
+#include "eigen/lane_width.h"
+
+namespace vandrolik::inline VANDROLIK_LANES {
 
 template <typename T>
 class ColumnMajor {
@@ -35,4 +37,4 @@ private:
     T* __restrict data_;
 };
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -17,7 +17,7 @@
 
 #include "eigen/lanes.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 template <typename T>
 inline T complexModulus(T x, T y) {
@@ -35,4 +35,4 @@ inline T complexModulus(T x, T y) {
     return select(small, sqrt(sx * sx + sy * sy) * 0x1p-600, plain);
 }
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -31,7 +31,7 @@
 #include "eigen/complex_modulus.h"
 #include "eigen/lanes.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 template <typename T>
 void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2p, T* taup) {
@@ -176,4 +176,4 @@ template void htridi<double>(std::int32_t, std::int32_t, double*, double*, doubl
 template void htridi<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, Lanes*, Lanes*,
                             Lanes*);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -12,10 +12,11 @@
 // stays a sum of the same two operands, a product the product of the same
 // two, and nothing is contracted into a fused multiply-add (the build
 // forbids it), so every lane's result has the bits the one-matrix call gives.
-// The width is that of the widest registers the build may use (eight doubles
-// with AVX-512, four with AVX, two otherwise), fixed at compile time, so every
-// operation maps onto one instruction; the compiler's vector extensions carry
-// them, with no instruction-set intrinsics.
+// The width is fixed for each translation unit (eigen/lane_width.h): eight
+// doubles compiled for AVX-512, four for AVX2, two for SSE2, so every
+// operation maps onto one instruction of the width's registers; the
+// compiler's vector extensions carry them, with no instruction-set
+// intrinsics.
 #pragma once
 
 #include <array>
@@ -26,15 +27,11 @@
 #include <type_traits>
 #include <utility>
 
-namespace vandrolik {
+#include "eigen/lane_width.h"
 
-#if defined(__AVX512F__)
-inline constexpr int laneCount = 8;
-#elif defined(__AVX__)
-inline constexpr int laneCount = 4;
-#else
-inline constexpr int laneCount = 2;
-#endif
+namespace vandrolik::inline VANDROLIK_LANES {
+
+inline constexpr int laneCount = VANDROLIK_LANE_WIDTH;
 
 using Lanes = double __attribute__((vector_size(laneCount * sizeof(double))));
 // One 64-bit integer per lane: a comparison's result (all bits set where it
@@ -203,4 +200,4 @@ inline LaneInts whereZero(const LaneErrors& e) {
     return m;
 }
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -10,10 +10,12 @@
 
 #include <bit>
 
-namespace vandrolik {
+#include "eigen/lane_width.h"
+
+namespace vandrolik::inline VANDROLIK_LANES {
 
 inline constexpr double eps = std::bit_cast<double>(0x3C7FFFFFFFFFFFFCULL);
 
 static_assert(eps == 0x1p-55 - 0x1p-106);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

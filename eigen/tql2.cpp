@@ -21,7 +21,7 @@
 #include "eigen/ql_lanes.h"
 #include "eigen/ql_tolerance.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 template <typename T>
 void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ierr) {
@@ -151,4 +151,4 @@ void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ier
 template void tql2<double>(std::int32_t, std::int32_t, double*, double*, double*, std::int32_t&);
 template void tql2<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, LaneErrors&);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -4,7 +4,7 @@
 
 #include "eigen/lanes.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 // Eigenvalues of the real symmetric tridiagonal matrix with diagonal d and
 // squared subdiagonal e2 (e2(i) couples rows i - 1 and i) by the rational QL
@@ -18,4 +18,4 @@ namespace vandrolik {
 template <typename T>
 void tqlrat(std::int32_t n, T* d, T* e2, ErrorsOf<T>& ierr);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace vandrolik {
+#include "eigen/lane_width.h"
+
+namespace vandrolik::inline VANDROLIK_LANES {
 
 // The parameters of one sweep point, all in cm^-1.  The exchange term is
 // -2J S1.S2, so a positive J puts the total-spin-3 multiplet lowest.  T is
@@ -24,4 +26,4 @@ using PairParameters = PairParametersOf<double>;
 template <typename T>
 void pairham(const PairParametersOf<T>& params, T* ar, T* ai);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -5,7 +5,7 @@
 #include "eigen/lanes.h"
 #include "hamiltonian/pair_constants.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 namespace {
 
@@ -171,4 +171,4 @@ template void pairhamInField<double>(const PairParameters&, const PairField&, do
 template void pairhamInField<Lanes>(const PairParametersOf<Lanes>&, const PairField&, Lanes*,
                                     Lanes*);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

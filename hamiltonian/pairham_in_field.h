@@ -2,7 +2,7 @@
 
 #include "hamiltonian/pairham.h"
 
-namespace vandrolik {
+namespace vandrolik::inline VANDROLIK_LANES {
 
 // The field components that enter the matrix: Bx multiplies the real parts and
 // By the imaginary parts of the transverse Zeeman elements (in tesla), muBBz is
@@ -25,4 +25,4 @@ struct PairField {
 template <typename T>
 void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T* ar, T* ai);
 
-}  // namespace vandrolik
+}  // namespace vandrolik::inline VANDROLIK_LANES

@@ -9,9 +9,10 @@
 #include "answers/byte_source.h"
 #include "sweep/ask_questions.h"
 #include "sweep/interruption.h"
+#include "sweep/lane_width_choice.h"
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
-#include "sweep/sweep_levels.h"
+#include "sweep/sweep_at_width.h"
 #include "sweep/sweep_settings.h"
 
 namespace vandrolik {
@@ -43,6 +44,9 @@ void occupyClosedStandardDescriptors() {
 }  // namespace
 
 int runLevelSweep() {
+    // The widest batch of sweep points that this processor can compute, chosen
+    // once; every width writes the same tables.
+    const int laneWidth = laneWidthOfThisProcessor();
     occupyClosedStandardDescriptors();
     // A reader that has gone away, and a file grown to the size limit, are
     // write failures to report, not signals that end the run before the
@@ -55,7 +59,7 @@ int runLevelSweep() {
     SweepSettings settings;
     askQuestions(outputs, in, settings);
     catchInterruptions();
-    sweepLevels(outputs, settings);
+    sweepLevelsAtWidth(laneWidth, outputs, settings);
     const auto failure = closeOutputs(outputs);
     // Interrupted: the tables now end at the same whole point.  A write that
     // failed on the way (a terminal hung up) is not reported; the signal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include <unistd.h>
@@ -11,6 +12,10 @@
 
 namespace vandrolik {
 
+// The buffer of "fort.30", in bytes (those of "fort.10" and "fort.20" keep
+// 8192).
+inline constexpr std::size_t vectorTableBufferSize = 65536;
+
 // Everything the run writes to, and must write out and keep at its end,
 // whether the run completes or fails.
 struct RunOutputs {
@@ -19,7 +24,10 @@ struct RunOutputs {
     int consoleStatement = statement::promptJ;
     TableChannel levels{10, statement::levelRecord};
     TableChannel gaps{20, statement::gapRecord};
-    TableChannel vectors{30, statement::vectorRecord};
+    // The eigenvector table carries 256 records a point, about 15 kB: its
+    // buffer is large enough that the system calls that write it cost
+    // little beside the records themselves.
+    TableChannel vectors{30, statement::vectorRecord, vectorTableBufferSize};
     ProgressLine progress;
 };
 
