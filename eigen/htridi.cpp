@@ -37,8 +37,9 @@ namespace vandrolik::inline VANDROLIK_LANES {
 
 namespace {
 
-// Neighbouring columns whose sums below run side by side.
-constexpr std::int32_t columnsAtOnce = 4;
+// Neighbouring columns whose sums below run side by side: eight chains of
+// additions in flight, four columns of one register each or two of two.
+constexpr std::int32_t columnsAtOnce = 4 / laneRegisters;
 
 // Columns j = first .. first + Columns - 1 of p = B*conj(u) / h for the
 // reduction of row i (B the leading l x l block, u row i left of the

@@ -15,6 +15,9 @@ void sweepLevelsAtWidth(int width, RunOutputs& outputs, const SweepSettings& set
         case 8:
             lanes8::sweepLevels(outputs, settings);
             return;
+        case 16:
+            lanes16::sweepLevels(outputs, settings);
+            return;
         default:
             std::abort();  // not a width of the program
     }

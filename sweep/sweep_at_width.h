@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sweep/lane_width_choice.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_settings.h"
 
@@ -17,11 +18,12 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings);
 inline namespace lanes8 {
 void sweepLevels(RunOutputs& outputs, const SweepSettings& settings);
 }
-
-inline constexpr int laneWidths[] = {2, 4, 8};
+inline namespace lanes16 {
+void sweepLevels(RunOutputs& outputs, const SweepSettings& settings);
+}
 
 // The sweep of sweepLevels at the given width, which must be one of
-// laneWidths and one that the processor supports.
+// laneWidths and one that the processor runs.
 void sweepLevelsAtWidth(int width, RunOutputs& outputs, const SweepSettings& settings);
 
 }  // namespace vandrolik

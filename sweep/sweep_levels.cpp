@@ -34,12 +34,12 @@ struct SweepArrays {
 // records.
 void takePoint(const SweepArrays& a, int k, double D1, std::int32_t matz, PointResults& point) {
     point.D1 = D1;
-    for (std::size_t j = 0; j < levels; ++j) point.w[j] = a.w[j][k];
+    for (std::size_t j = 0; j < levels; ++j) point.w[j] = lane(a.w[j], k);
     point.converged = a.ierr[static_cast<std::size_t>(k)] == 0;
     if (matz == 0 || !point.converged) return;
     for (std::size_t i = 0; i < elements; ++i) {
-        point.zr[i] = a.zr[i][k];
-        point.zi[i] = a.zi[i][k];
+        point.zr[i] = lane(a.zr[i], k);
+        point.zi[i] = lane(a.zi[i], k);
     }
 }
 

@@ -25,21 +25,35 @@ TEST(LaneWidthChoice, WidestWidthWhoseInstructionsThereAreAll) {
     struct Case {
         ProcessorFeatures features;
         int width;
+        bool runs8;  // and 16
+    };
+    constexpr ProcessorFeatures avx512{
+        .avx2 = true, .avx512f = true, .avx512dq = true, .avx512vl = true, .avx512bw = true};
+    const auto without = [](ProcessorFeatures f, bool ProcessorFeatures::*part) {
+        f.*part = false;
+        return f;
     };
     const Case cases[] = {
-        {{}, 2},                               // any x86-64: SSE2
-        {{.avx2 = true}, 4},                   // AVX2 without AVX-512
-        {{.avx2 = true, .avx512f = true}, 4},  // foundation alone
-        {{.avx2 = true, .avx512f = true, .avx512dq = true, .avx512vl = true}, 4},
-        {{.avx2 = true, .avx512f = true, .avx512vl = true, .avx512bw = true}, 4},
-        {{.avx2 = true, .avx512f = true, .avx512dq = true, .avx512vl = true, .avx512bw = true}, 8},
-        // Eight-lane code also uses AVX2.
-        {{.avx512f = true, .avx512dq = true, .avx512vl = true, .avx512bw = true}, 2},
+        {{}, 2, false},                               // any x86-64: SSE2
+        {{.avx2 = true}, 4, false},                   // AVX2 without AVX-512
+        {{.avx2 = true, .avx512f = true}, 4, false},  // the foundation alone
+        {without(avx512, &ProcessorFeatures::avx512dq), 4, false},
+        {without(avx512, &ProcessorFeatures::avx512vl), 4, false},
+        {without(avx512, &ProcessorFeatures::avx512bw), 4, false},
+        {avx512, 16, true},
+        // The AVX-512 code uses AVX2 as well.
+        {without(avx512, &ProcessorFeatures::avx2), 2, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(laneWidthFor(c.features), c.width)
-            << c.features.avx2 << c.features.avx512f << c.features.avx512dq << c.features.avx512vl
-            << c.features.avx512bw;
+        const ProcessorFeatures& f = c.features;
+        SCOPED_TRACE(testing::Message()
+                     << f.avx2 << f.avx512f << f.avx512dq << f.avx512vl << f.avx512bw);
+        EXPECT_EQ(laneWidthFor(f), c.width);
+        EXPECT_TRUE(runsLaneWidth(f, 2));
+        EXPECT_EQ(runsLaneWidth(f, 4), f.avx2);
+        EXPECT_EQ(runsLaneWidth(f, 8), c.runs8);
+        EXPECT_EQ(runsLaneWidth(f, 16), c.runs8);
+        EXPECT_FALSE(runsLaneWidth(f, 32));
     }
 }
 
@@ -54,7 +68,7 @@ std::string contents(const fs::path& file) {
 class SweepAtWidth : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (GetParam() > laneWidthOfThisProcessor())
+        if (!runsLaneWidth(processorFeatures(), GetParam()))
             GTEST_SKIP() << "this processor has no " << GetParam() << "-lane instructions";
         folder_ =
             fs::temp_directory_path()
