@@ -106,30 +106,49 @@ struct TwoRegisters {
 template <typename S>
 concept Scalar = std::is_arithmetic_v<S>;
 
-#define VANDROLIK_TWO_REGISTER_OPERATOR(op)                                       \
-    template <typename V>                                                         \
-    inline auto operator op(const TwoRegisters<V>& a, const TwoRegisters<V>& b) { \
-        return TwoRegisters<decltype(a.lo op b.lo)>{a.lo op b.lo, a.hi op b.hi};  \
-    }                                                                             \
-    template <typename V, Scalar S>                                               \
-    inline auto operator op(const TwoRegisters<V>& a, S b) {                      \
-        return TwoRegisters<decltype(a.lo op b)>{a.lo op b, a.hi op b};           \
-    }                                                                             \
-    template <typename V, Scalar S>                                               \
-    inline auto operator op(S a, const TwoRegisters<V>& b) {                      \
-        return TwoRegisters<decltype(a op b.lo)>{a op b.lo, a op b.hi};           \
+// Arithmetic keeps the register type; a comparison gives a mask of 64-bit
+// integers (which one of the compiler's integer types that is can differ
+// between compilers, hence the bit cast, which changes no bit).
+#define VANDROLIK_TWO_REGISTER_ARITHMETIC(op)                                                \
+    template <typename V>                                                                    \
+    inline TwoRegisters<V> operator op(const TwoRegisters<V>& a, const TwoRegisters<V>& b) { \
+        return {a.lo op b.lo, a.hi op b.hi};                                                 \
+    }                                                                                        \
+    template <typename V, Scalar S>                                                          \
+    inline TwoRegisters<V> operator op(const TwoRegisters<V>& a, S b) {                      \
+        return {a.lo op b, a.hi op b};                                                       \
+    }                                                                                        \
+    template <typename V, Scalar S>                                                          \
+    inline TwoRegisters<V> operator op(S a, const TwoRegisters<V>& b) {                      \
+        return {a op b.lo, a op b.hi};                                                       \
     }
-VANDROLIK_TWO_REGISTER_OPERATOR(+)
-VANDROLIK_TWO_REGISTER_OPERATOR(-)
-VANDROLIK_TWO_REGISTER_OPERATOR(*)
-VANDROLIK_TWO_REGISTER_OPERATOR(/)
-VANDROLIK_TWO_REGISTER_OPERATOR(==)
-VANDROLIK_TWO_REGISTER_OPERATOR(!=)
-VANDROLIK_TWO_REGISTER_OPERATOR(<)
-VANDROLIK_TWO_REGISTER_OPERATOR(<=)
-VANDROLIK_TWO_REGISTER_OPERATOR(>)
-VANDROLIK_TWO_REGISTER_OPERATOR(>=)
-#undef VANDROLIK_TWO_REGISTER_OPERATOR
+#define VANDROLIK_TWO_REGISTER_COMPARISON(op)                                                    \
+    template <typename V>                                                                        \
+    inline TwoRegisters<RegisterInts> operator op(const TwoRegisters<V>& a,                      \
+                                                  const TwoRegisters<V>& b) {                    \
+        return {std::bit_cast<RegisterInts>(a.lo op b.lo),                                       \
+                std::bit_cast<RegisterInts>(a.hi op b.hi)};                                      \
+    }                                                                                            \
+    template <typename V, Scalar S>                                                              \
+    inline TwoRegisters<RegisterInts> operator op(const TwoRegisters<V>& a, S b) {               \
+        return {std::bit_cast<RegisterInts>(a.lo op b), std::bit_cast<RegisterInts>(a.hi op b)}; \
+    }                                                                                            \
+    template <typename V, Scalar S>                                                              \
+    inline TwoRegisters<RegisterInts> operator op(S a, const TwoRegisters<V>& b) {               \
+        return {std::bit_cast<RegisterInts>(a op b.lo), std::bit_cast<RegisterInts>(a op b.hi)}; \
+    }
+VANDROLIK_TWO_REGISTER_ARITHMETIC(+)
+VANDROLIK_TWO_REGISTER_ARITHMETIC(-)
+VANDROLIK_TWO_REGISTER_ARITHMETIC(*)
+VANDROLIK_TWO_REGISTER_ARITHMETIC(/)
+VANDROLIK_TWO_REGISTER_COMPARISON(==)
+VANDROLIK_TWO_REGISTER_COMPARISON(!=)
+VANDROLIK_TWO_REGISTER_COMPARISON(<)
+VANDROLIK_TWO_REGISTER_COMPARISON(<=)
+VANDROLIK_TWO_REGISTER_COMPARISON(>)
+VANDROLIK_TWO_REGISTER_COMPARISON(>=)
+#undef VANDROLIK_TWO_REGISTER_ARITHMETIC
+#undef VANDROLIK_TWO_REGISTER_COMPARISON
 
 template <typename V>
 inline TwoRegisters<V> operator-(const TwoRegisters<V>& a) {

@@ -85,7 +85,7 @@ protected:
 
     // Runs the sweep in its own subfolder and returns that folder.
     fs::path sweep(std::int32_t matz) {
-        const fs::path here = folder_ / std::to_string(matz);
+        fs::path here = folder_ / std::to_string(matz);
         fs::create_directory(here);
         fs::current_path(here);
         SweepSettings settings;
