@@ -12,7 +12,8 @@
 
 #include "eigen/lane_width.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 class ColumnMajor {
@@ -37,4 +38,5 @@ private:
     T* __restrict data_;
 };
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik

@@ -33,7 +33,8 @@
 #include "eigen/complex_modulus.h"
 #include "eigen/lanes.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 namespace {
 
@@ -230,4 +231,5 @@ template void htridi<double>(std::int32_t, std::int32_t, double*, double*, doubl
 template void htridi<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, Lanes*, Lanes*,
                             Lanes*);
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik

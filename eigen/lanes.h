@@ -30,7 +30,8 @@
 
 #include "eigen/lane_width.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 inline constexpr int laneCount = VANDROLIK_LANE_WIDTH;
 // The registers of a batch: one, or two whose dependent chains (a division
@@ -325,4 +326,5 @@ inline LaneInts whereZero(const LaneErrors& e) {
     return m;
 }
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik

@@ -12,10 +12,12 @@
 
 #include "eigen/lane_width.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 inline constexpr double eps = std::bit_cast<double>(0x3C7FFFFFFFFFFFFCULL);
 
 static_assert(eps == 0x1p-55 - 0x1p-106);
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik

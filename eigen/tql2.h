@@ -4,7 +4,8 @@
 
 #include "eigen/lanes.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Eigenvalues and eigenvectors of the real symmetric tridiagonal matrix with
 // diagonal d and subdiagonal e (e(i) couples rows i - 1 and i; e(1) is not
@@ -22,4 +23,5 @@ namespace vandrolik::inline VANDROLIK_LANES {
 template <typename T>
 void tql2(std::int32_t nm, std::int32_t n, T* d, T* e, T* z, ErrorsOf<T>& ierr);
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik

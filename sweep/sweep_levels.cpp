@@ -11,7 +11,8 @@
 #include "sweep/sweep_points.h"
 #include "sweep/write_point_records.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 namespace {
 
@@ -99,4 +100,5 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
     outputs.progress.end();
 }
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik

@@ -4,7 +4,8 @@
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_settings.h"
 
-namespace vandrolik::inline VANDROLIK_LANES {
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Sweeps D1 from D1min in steps of step until D1 exceeds D1max, laneCount
 // points at a time (the width of this translation unit).  At every point:
@@ -15,4 +16,5 @@ namespace vandrolik::inline VANDROLIK_LANES {
 // the run through the failure report.  Every width writes the same tables.
 void sweepLevels(RunOutputs& outputs, const SweepSettings& settings);
 
-}  // namespace vandrolik::inline VANDROLIK_LANES
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik
