@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "eigen/ch.h"
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"
 #include "sweep/interruption.h"
+#include "sweep/solve_points.h"
+#include "sweep/solver_arrays.h"
 #include "sweep/sweep_points.h"
 #include "sweep/write_point_records.h"
 
@@ -16,20 +17,12 @@ inline namespace VANDROLIK_LANES {
 
 namespace {
 
-constexpr std::int32_t order = 16;
-constexpr auto levels = static_cast<std::size_t>(order);
-constexpr std::size_t elements = levels * levels;
+constexpr std::size_t levels = pairLevels;
+constexpr std::size_t elements = pairElements;
 
-// The solver's arrays for laneCount sweep points at once, point k of a batch
-// in lane k, created once for the run and reused at every batch.
-struct SweepArrays {
-    std::array<Lanes, elements> ar, ai;
-    std::array<Lanes, levels> w;
-    std::array<Lanes, elements> zr{}, zi{};  // zeros until the first vectors
-    std::array<Lanes, levels> worke, worke2;
-    std::array<Lanes, 2 * levels> worktau;
-    LaneErrors ierr{};
-};
+// The solver's arrays for laneCount sweep points at once, created once for
+// the run and reused at every batch.
+using SweepArrays = SolverArrays<Lanes>;
 
 // The results of the point in lane k, taken out of the batch for its
 // records.
@@ -82,9 +75,8 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
             lane(params.D2, k) = x;  // D2 = D1 at every point
             lane(params.E2, k) = x * settings.ratioE2D2;
         }
-        pairham(params, a.ar.data(), a.ai.data());
-        ch(order, order, a.ar.data(), a.ai.data(), a.w.data(), settings.matz, a.zr.data(),
-           a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
+        solvePoints(params, settings.matz, a.ar.data(), a.ai.data(), a.w.data(), a.zr.data(),
+                    a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
 
         for (int k = 0; k < points; ++k) {
             const std::int32_t pointIndex = first + k;

@@ -21,43 +21,45 @@
 namespace vandrolik::test {
 
 // Eigenvalues, ascending, of the real symmetric matrix a of order size
-// (full storage, either orientation).
-inline std::vector<double> jacobiSymmetricEigenvalues(std::vector<double> a, std::size_t size) {
-    auto at = [&a, size](std::size_t i, std::size_t j) -> double& { return a[j * size + i]; };
+// (full storage, either orientation).  Real is double, or long double for a
+// reference carried with more digits and a wider exponent range.
+template <typename Real>
+std::vector<Real> jacobiSymmetricEigenvalues(std::vector<Real> a, std::size_t size) {
+    auto at = [&a, size](std::size_t i, std::size_t j) -> Real& { return a[j * size + i]; };
 
     for (int sweep = 0; sweep < 100; ++sweep) {
         bool rotated = false;
         for (std::size_t p = 0; p + 1 < size; ++p) {
             for (std::size_t q = p + 1; q < size; ++q) {
-                const double apq = at(p, q);
-                if (apq == 0.0) continue;
-                const double app = at(p, p);
-                const double aqq = at(q, q);
+                const Real apq = at(p, q);
+                if (apq == 0) continue;
+                const Real app = at(p, p);
+                const Real aqq = at(q, q);
                 // An element so small that 100 times it changes neither
                 // diagonal element is below their rounding: drop it.
-                if (std::abs(app) + 100.0 * std::abs(apq) == std::abs(app)
-                    && std::abs(aqq) + 100.0 * std::abs(apq) == std::abs(aqq)) {
-                    at(p, q) = 0.0;
-                    at(q, p) = 0.0;
+                if (std::abs(app) + 100 * std::abs(apq) == std::abs(app)
+                    && std::abs(aqq) + 100 * std::abs(apq) == std::abs(aqq)) {
+                    at(p, q) = 0;
+                    at(q, p) = 0;
                     continue;
                 }
                 rotated = true;
                 // t = tan(phi) of the rotation that zeroes (p, q), the root of
                 // t^2 + 2*theta*t - 1 = 0 of smaller modulus.
-                const double theta = (aqq - app) / (2.0 * apq);
-                double t;
-                if (std::abs(theta) > 1e150) {
-                    t = 1.0 / (2.0 * theta);
+                const Real theta = (aqq - app) / (2 * apq);
+                Real t;
+                if (std::abs(theta) > Real(1e150)) {
+                    t = 1 / (2 * theta);
                 } else {
-                    t = 1.0 / (std::abs(theta) + std::sqrt(theta * theta + 1.0));
-                    if (theta < 0.0) t = -t;
+                    t = 1 / (std::abs(theta) + std::sqrt(theta * theta + 1));
+                    if (theta < 0) t = -t;
                 }
-                const double c = 1.0 / std::sqrt(t * t + 1.0);
-                const double s = t * c;
+                const Real c = 1 / std::sqrt(t * t + 1);
+                const Real s = t * c;
                 for (std::size_t k = 0; k < size; ++k) {
                     if (k == p || k == q) continue;
-                    const double akp = at(k, p);
-                    const double akq = at(k, q);
+                    const Real akp = at(k, p);
+                    const Real akq = at(k, q);
                     at(k, p) = c * akp - s * akq;
                     at(k, q) = s * akp + c * akq;
                     at(p, k) = at(k, p);
@@ -65,14 +67,14 @@ inline std::vector<double> jacobiSymmetricEigenvalues(std::vector<double> a, std
                 }
                 at(p, p) = app - t * apq;
                 at(q, q) = aqq + t * apq;
-                at(p, q) = 0.0;
-                at(q, p) = 0.0;
+                at(p, q) = 0;
+                at(q, p) = 0;
             }
         }
         if (!rotated) break;
     }
 
-    std::vector<double> w(size);
+    std::vector<Real> w(size);
     for (std::size_t k = 0; k < size; ++k) w[k] = at(k, k);
     std::sort(w.begin(), w.end());
     return w;

@@ -109,6 +109,54 @@ TEST(TableValues, AgreeWithTheSpinHamiltonianToThePrintedDigits) {
     }
 }
 
+// The dialogues whose levels came out NaN (from exchange and zero-field
+// terms some 1e300 apart, or from elements beyond about 1e101 on the
+// eigenvalue path): every record is a number, and every level lies within
+// 2e-6 of the largest plus half a unit of its last digit from a reference
+// computed in long double.
+TEST(TableValues, AreNumbersForParametersFarApartInMagnitude) {
+    const Sweep sweeps[] = {
+        {1, 5.9e-300, 5.9e-300, 1, 0.1, 0.2},
+        {3.3854187743302817e-70, -4.921235548890536e+43, -4.921235548890536e+43, 1e50,
+         -0.24125925551611413, -0.07772572178311166},
+        {-1.0744080230155865e-167, 2.4249106676870653e-180, 4.457723007789528e-180,
+         2.4249106676870656e-181, 0.09989326145114974, -0.22988408540329397},
+        {0, -8.504419245433153e+290, -8.504419245433153e+290, 1e308, -0.39834718029633615,
+         -0.28491463633995817},
+        {4e101, 4e101, 4e101, 1e101, 0.1, 0.2},
+    };
+    for (const int matz : {0, 1}) {
+        for (const Sweep& s : sweeps) {
+            SCOPED_TRACE(answers(s, matz));
+            ScratchDirectory dir;
+            const RunResult run = runProgram(dir, answers(s, matz));
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string levelTable = readFile(dir / "fort.10");
+            EXPECT_EQ(levelTable.find("NaN"), std::string::npos);
+            if (matz != 0) {
+                EXPECT_EQ(readFile(dir / "fort.30").find("NaN"), std::string::npos);
+            }
+            const auto levels = parseTable(levelTable, 1);
+            ASSERT_GT(levels.size(), 0U);
+            for (std::size_t point = 0; point < levels.size() / 16; ++point) {
+                const double D1 = s.D1min + static_cast<double>(point) * s.step;
+                const ReferenceMatrix h = hamiltonianAt(s, D1);
+                std::vector<long double> a(256);
+                for (std::size_t i = 0; i < a.size(); ++i) a[i] = h.a[i].real();
+                const std::vector<long double> w = jacobiSymmetricEigenvalues(a, 16);
+                const long double largest = std::max(std::fabs(w.front()), std::fabs(w.back()));
+                for (std::size_t j = 0; j < 16; ++j) {
+                    const double shown = levels[16 * point + j][1];
+                    EXPECT_LE(std::fabs(shown - w[j]),
+                              2e-6L * largest + 0.5 * lastPrintedDigit(shown))
+                        << "D1 " << D1 << " level " << j + 1 << ": " << shown << " vs "
+                        << static_cast<double>(w[j]);
+                }
+            }
+        }
+    }
+}
+
 TEST(EigenvectorTable, HoldsOrthonormalEigenvectorsOfEachPointsHamiltonian) {
     const Sweep s{1, -1, 1, 1, 0.2, 0.15};
     ScratchDirectory dir;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "eigen/lanes.h"
+#include "hamiltonian/pairham.h"
+#include "sweep/level_invariants.h"
+#include "sweep/power_of_two_scale.h"
+
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
+
+// Matrix elements below a fraction of a point's largest element are treated
+// as zero when the point is solved again: first below 2^-400 (about 3.9e-121,
+// the smallest fraction that mended every wrong point of the measurements);
+// for a point that is still wrong, below each larger fraction in turn, the
+// last one the rounding unit 2^-53, below which an element cannot change the
+// levels at all.
+inline constexpr std::array<double, 5> tinyElementFractions = {0x1p-400, 0x1p-300, 0x1p-200,
+                                                               0x1p-100, 0x1p-53};
+
+// The lanes that came out wrong from a solve with scaled matrices: levels
+// that miss the invariants of the matrix solved (a NaN among them), a vector
+// component (matz != 0) that is not finite, or ierr != 0.
+template <typename T>
+MaskOf<T> wrongLanes(std::int32_t matz, const LevelInvariants<T>& invariants, const T* w,
+                     const T* zr, const T* zi, const ErrorsOf<T>& ierr);
+
+// Solves the points of the lanes in wrong again, from their parameters:
+// the matrix is rebuilt and scaled near 1 (from the parameters when pairham's
+// elements overflow), every element whose modulus lies below the first of
+// tinyElementFractions times the largest is set to zero, and the new results
+// replace w, zr, zi, ierr and the lane's scale where they are right; a lane
+// still wrong goes on to the next fraction.  The other lanes, and a lane
+// that no fraction mends, are left as they are.
+template <typename T>
+void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, MaskOf<T> wrong,
+                                   std::int32_t matz, PowerOfTwoScale<T>& scale, T* w, T* zr, T* zi,
+                                   ErrorsOf<T>& ierr);
+
+}  // namespace VANDROLIK_LANES
+}  // namespace vandrolik
