@@ -2,21 +2,33 @@
 
 namespace vandrolik {
 
-// SIGINT, SIGTERM and SIGHUP during the sweep: rather than ending the process
-// wherever it is, with the tables cut at different places, the signal is
-// noted and the sweep stops after the point in progress, so that every table
-// ends at the same whole point.  The handler only notes the signal.
+// The signals that a user, a limit or a scheduler sends to end a run: SIGHUP,
+// SIGINT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+// SIGPOLL, SIGPWR, SIGSTKFLT and the real-time signals.  During the sweep,
+// rather than ending the process wherever it is, with the tables cut at
+// different places and the collected prompts lost, such a signal is noted
+// and the sweep stops after the point in progress, so that every table ends
+// at the same whole point.  The handler only notes the signal.
+//
+// Left alone: SIGPIPE and SIGXFSZ, which the program ignores because their
+// failures are reported as write failures; SIGQUIT, whose core dump is what
+// the user asks for; the fault signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+// SIGTRAP, SIGSYS, SIGABRT), which mean that the program itself is broken.
 
 // From now on a stop signal is noted instead of ending the run, except one
 // that was ignored when the program started (nohup, background jobs), which
 // stays ignored.  Before this call the signals keep their default action.
+// Of two signals close together the first one received is kept: each
+// handler runs with every stop signal blocked, and a later one finds the
+// first already noted.
 void catchInterruptions();
 
 // The signal noted since catchInterruptions(), or 0.
 int interruptingSignal();
 
 // Ends the process by the signal noted: its default action is restored and
-// the signal raised again, so that whoever started the run sees how it ended.
+// the signal raised again, so that whoever started the run sees how it ended
+// (and SIGXCPU dumps core, as its default does).
 [[noreturn]] void endBySignal(int signal);
 
 }  // namespace vandrolik

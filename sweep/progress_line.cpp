@@ -1,7 +1,9 @@
 #include "sweep/progress_line.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include <unistd.h>
@@ -25,6 +27,70 @@ volatile std::sig_atomic_t continued = 0;
 
 extern "C" void noteContinued(int /*signal*/) { continued = 1; }
 
+// The line as the terminal shows it, for the handler of SIGTSTP (Ctrl-Z),
+// which takes it off the screen before the program stops, so that neither
+// the line nor the terminal's "^Z" after it stays behind the shell's report,
+// and puts it back when the program continues.  The sweep changes the line
+// and the screen only with SIGTSTP blocked (TerminalStopsHeld), so the
+// handler always finds the two alike.
+constexpr std::size_t lineCapacity = 200;  // room for every field at its widest
+char lineOnScreen[lineCapacity];
+volatile std::sig_atomic_t lineOnScreenLength = 0;  // 0: no line shown
+
+extern "C" void stopAtTerminal(int /*signal*/) {
+    const int savedErrno = errno;
+    const auto length = static_cast<std::size_t>(lineOnScreenLength);
+    if (length > 0) (void)writeAll(STDERR_FILENO, clearLine.data(), clearLine.size());
+    // Stopped by the default action of the same signal, raised again with
+    // the handler out of the way: the system decides, as for a program that
+    // does not catch it, whether to stop (it does not in an orphaned process
+    // group, which nobody could continue).
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    struct sigaction mine {};
+    ::sigaction(SIGTSTP, &byDefault, &mine);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigset_t before;
+    ::sigprocmask(SIG_UNBLOCK, &stop, &before);
+    ::raise(SIGTSTP);  // the program is stopped here until SIGCONT
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGTSTP, &mine, nullptr);
+    if (length > 0) (void)writeAll(STDERR_FILENO, lineOnScreen, length);
+    errno = savedErrno;
+}
+
+// SIGTSTP held back for as long as the object lives.
+class TerminalStopsHeld {
+public:
+    TerminalStopsHeld() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTSTP);
+        ::sigprocmask(SIG_BLOCK, &stop, &before_);
+    }
+    ~TerminalStopsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    TerminalStopsHeld(const TerminalStopsHeld&) = delete;
+    TerminalStopsHeld& operator=(const TerminalStopsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
+// Installs handler for signal, unless the signal was ignored when the
+// program started (a shell without job control ignores SIGTSTP for its jobs).
+void catchUnlessIgnored(int signal, void (*handler)(int)) {
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+    struct sigaction note {};
+    note.sa_handler = handler;
+    note.sa_flags = SA_RESTART;
+    sigemptyset(&note.sa_mask);
+    ::sigaction(signal, &note, nullptr);
+}
+
 }  // namespace
 
 ProgressLine::ProgressLine() : enabled_(::isatty(STDERR_FILENO) == 1) {}
@@ -40,6 +106,7 @@ void ProgressLine::start(const SweepSettings& settings) {
     note.sa_flags = SA_RESTART;
     sigemptyset(&note.sa_mask);
     ::sigaction(SIGCONT, &note, nullptr);
+    catchUnlessIgnored(SIGTSTP, stopAtTerminal);
 }
 
 void ProgressLine::check(std::int32_t pointIndex, double D1) {
@@ -57,8 +124,7 @@ void ProgressLine::check(std::int32_t pointIndex, double D1) {
 void ProgressLine::show(std::int32_t pointsDone, double D1, Clock::time_point now) {
     lastShown_ = now;
     shown_ = true;
-    // Long enough for every field at its widest.
-    constexpr std::size_t capacity = 200;
+    constexpr std::size_t capacity = lineCapacity;
     char line[capacity];
     const long long percent = 100LL * pointsDone / (totalPoints_ > 0 ? totalPoints_ : 1);
     int n =
@@ -78,8 +144,12 @@ void ProgressLine::show(std::int32_t pointsDone, double D1, Clock::time_point no
             if (more > 0) n += more;
         }
     }
+    if (n <= 0) return;
+    const TerminalStopsHeld held;
+    std::memcpy(lineOnScreen, line, static_cast<std::size_t>(n));
+    lineOnScreenLength = n;
     // The line is a courtesy: a terminal that cannot take it does not stop the sweep.
-    if (n > 0) (void)writeAll(STDERR_FILENO, line, static_cast<std::size_t>(n));
+    (void)writeAll(STDERR_FILENO, line, static_cast<std::size_t>(n));
 }
 
 void ProgressLine::end() {
@@ -90,6 +160,8 @@ void ProgressLine::end() {
 void ProgressLine::erase() {
     if (!shown_) return;
     shown_ = false;
+    const TerminalStopsHeld held;
+    lineOnScreenLength = 0;
     (void)writeAll(STDERR_FILENO, clearLine.data(), clearLine.size());
 }
 

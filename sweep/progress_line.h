@@ -17,6 +17,9 @@ namespace vandrolik {
 // timer: the sweep asks at every point, and only every checkInterval-th
 // point reads the clock.
 //
+// Ctrl-Z (SIGTSTP) takes the line off the screen before the program stops,
+// and the line as it was comes back when the program continues (SIGCONT).
+//
 // The rate is measured over a window that starts with the sweep and starts
 // afresh when the process is continued after a stop (SIGCONT), so the time
 // it spent stopped does not count.  Until the new window has seen points,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_at_width.h"
+#include "sweep/sweep_points.h"
 #include "sweep/sweep_settings.h"
 
 namespace vandrolik {
@@ -43,7 +45,7 @@ void occupyClosedStandardDescriptors() {
 
 }  // namespace
 
-int runLevelSweep() {
+int runLevelSweep(RunHooks hooks) {
     // The widest batch of sweep points that this processor can compute, chosen
     // once; every width writes the same tables.
     const int laneWidth = laneWidthOfThisProcessor();
@@ -55,10 +57,19 @@ int runLevelSweep() {
     std::signal(SIGXFSZ, SIG_IGN);
 
     RunOutputs outputs;
+    outputs.hooks = std::move(hooks);
     FileByteSource in(STDIN_FILENO);
     SweepSettings settings;
     askQuestions(outputs, in, settings);
     catchInterruptions();
+    // Every table is locked before any is written, so a table held by another
+    // run stops this one before it has changed anything.  A sweep without
+    // points connects none: the tables are then neither created nor changed.
+    if (sweepPointCount(settings) > 0) {
+        if (const auto locked = connectTables(outputs, settings.matz != 0)) {
+            reportSystemFailure(outputs, locked->statement, locked->error);
+        }
+    }
     sweepLevelsAtWidth(laneWidth, outputs, settings);
     const auto failure = closeOutputs(outputs);
     // Interrupted: the tables now end at the same whole point.  A write that

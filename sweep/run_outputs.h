@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include <unistd.h>
@@ -16,6 +17,14 @@ namespace vandrolik {
 // 8192).
 inline constexpr std::size_t vectorTableBufferSize = 65536;
 
+// Points of the run at which a test can act; none is set in the program.
+struct RunHooks {
+    // At the end of the run, right after the file of a table is closed, with
+    // the table's channel number: a test holds the run up there to show that
+    // no other run gets in while this one still holds a table.
+    std::function<void(int channel)> tableClosed;
+};
+
 // Everything the run writes to, and must write out and keep at its end,
 // whether the run completes or fails.
 struct RunOutputs {
@@ -29,16 +38,32 @@ struct RunOutputs {
     // little beside the records themselves.
     TableChannel vectors{30, statement::vectorRecord, vectorTableBufferSize};
     ProgressLine progress;
+    RunHooks hooks;
 };
 
 struct OutputFailure {
     int statement;
-    int error;  // errno
+    int error;  // errno, or tableLockedByAnotherRun
 };
 
-// Writes out standard output and every connected table and closes the tables.
-// Each output is written out even when an earlier one failed; the first
-// failure is returned.
+// Connects, before the first record of the run, every table the run will
+// write: "fort.10", "fort.20" and, with eigenvectors, "fort.30", in this order,
+// each locked as it is opened.  When another run holds one of them, the ones
+// already connected are closed again unwritten (TableChannel::close) and the failure
+// returned: no table has been cut, created or changed.  A table that cannot
+// be opened is left unconnected, and so are the ones after it, which the run
+// will not reach: its record fails with the same error, once the records
+// before it are written.
+[[nodiscard]] std::optional<OutputFailure> connectTables(RunOutputs& outputs, bool vectors);
+
+// Writes out standard output and every connected table, and only then closes
+// the tables, in the reverse order of connecting: "fort.30", "fort.20",
+// "fort.10".  Closing releases a table's lock, so another run, which takes
+// "fort.10" first, cannot begin before this run's tables are all complete,
+// and cannot hold one of them while this run still holds another.  Each
+// output is written out even when an earlier one failed; the failure
+// returned is the first in the order standard output, "fort.10", "fort.20",
+// "fort.30".
 [[nodiscard]] std::optional<OutputFailure> closeOutputs(RunOutputs& outputs);
 
 }  // namespace vandrolik

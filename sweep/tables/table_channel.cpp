@@ -44,21 +44,71 @@ TableChannel::~TableChannel() {
     if (out_.fd() >= 0) ::close(out_.fd());
 }
 
-int TableChannel::connect() {
-    const int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    struct stat status;
-    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
-    if (error == 0 && S_ISREG(status.st_mode)) error = lockWholeFile(fd);
-    if (error != 0) {
-        ::close(fd);
-        return error;
+int TableChannel::openTable() {
+    // Opened without O_CREAT first, so that the channel knows whether it
+    // created the file, and can remove it again if the run ends before its
+    // first record.
+    for (int attempt = 0;; ++attempt) {
+        int fd = ::open(fileName_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            created_ = false;
+            return fd;
+        }
+        if (errno == EINTR) continue;
+        if (errno != ENOENT) return -1;
+        // Missing.  O_EXCL also refuses a dangling symbolic link; the second
+        // time round the file is created where the link leads (and then
+        // never removed by this run, since the name is the link's).
+        const int exclusive = attempt == 0 ? O_EXCL : 0;
+        fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | exclusive | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            created_ = exclusive != 0;
+            return fd;
+        }
+        // Created by someone else in between: open theirs.
+        if (errno != EEXIST && errno != EINTR) return -1;
     }
-    out_.attach(fd);
-    connected_ = true;
-    regularFile_ = S_ISREG(status.st_mode);
-    cutPending_ = status.st_size > 0;
-    return 0;
+}
+
+int TableChannel::connect() {
+    if (openFailure_ != 0) return openFailure_;
+    for (;;) {
+        const int fd = openTable();
+        if (fd < 0) return openFailure_ = errno;
+        struct stat status;
+        int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+        if (error == 0 && S_ISREG(status.st_mode)) {
+            error = lockWholeFile(fd);
+            // Locked, but no longer in the folder: another run that had
+            // created the file gave it up and removed it after this run had
+            // opened it.  The table is the file that now bears the name.
+            if (error == 0 && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
+                ::close(fd);
+                continue;
+            }
+        }
+        if (error != 0) {
+            ::close(fd);
+            if (error != tableLockedByAnotherRun) openFailure_ = error;
+            return error;
+        }
+        out_.attach(fd);
+        connected_ = true;
+        regularFile_ = S_ISREG(status.st_mode);
+        cutPending_ = status.st_size > 0;
+        return 0;
+    }
+}
+
+void TableChannel::removeIfCreatedAndUnwritten() {
+    if (!created_ || recordSize_ != 0) return;
+    // Removed while still locked, so no other run can have begun to write it;
+    // and only if the name still leads to this file.
+    struct stat mine, named;
+    if (::fstat(out_.fd(), &mine) == 0 && ::stat(fileName_.c_str(), &named) == 0
+        && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+        (void)::unlink(fileName_.c_str());
+    }
 }
 
 int TableChannel::cutAfterFirstRecord() {
@@ -81,9 +131,12 @@ void TableChannel::cutBack() {
     }
 }
 
+int TableChannel::flush() { return out_.fd() < 0 ? 0 : cutBackOnFailure(out_.flush()); }
+
 int TableChannel::close() {
     if (out_.fd() < 0) return 0;
-    int error = cutBackOnFailure(out_.flush());
+    int error = flush();
+    removeIfCreatedAndUnwritten();
     if (::close(out_.fd()) != 0 && error == 0) error = errno;
     out_.attach(-1);
     return error;

@@ -16,19 +16,22 @@ constexpr int tableLockedByAnotherRun = -1;
 // value, or the program's own for tableLockedByAnotherRun.
 std::string_view outputErrorText(int error);
 
-// One output table, the file "fort.<number>" in the working directory.  The
-// file is opened only when the first record arrives, so a table the run never
-// writes is neither created nor changed.  An existing file is not truncated on
-// opening: the first record overwrites its start, is written out at once and
-// the file is cut behind it, so nothing of the old content survives even if
-// the run stops right after.  Later records go through the channel's buffer
-// (8192 bytes unless the channel is given another size).
+// One output table, the file "fort.<number>" in the working directory.  An
+// existing file is not truncated on opening: the first record overwrites its
+// start, is written out at once and the file is cut behind it, so nothing of
+// the old content survives even if the run stops right after.  Later records
+// go through the channel's buffer (8192 bytes unless the channel is given
+// another size).
 //
 // A regular file is locked for the whole run (a POSIX write lock on the whole
 // file, released when it is closed), so two runs in one folder cannot write
 // one table at the same time; the lock is taken before anything in the file
-// changes.  When a write fails part-way, a regular file is cut back to the
-// end of its last whole record, so a table never ends inside a record.
+// changes.  A run connects all its tables before it writes any (see
+// connectTables), so that it can still give every one of them up untouched.
+// A table is neither created nor changed by a run that writes no record to
+// it: one that connect() created is removed again when it is closed unwritten.
+// When a write fails part-way, a regular file is cut back to the end of its
+// last whole record, so a table never ends inside a record.
 //
 // Every operation returns 0 or the errno of the system call that failed.
 class TableChannel {
@@ -44,10 +47,14 @@ public:
     int number() const { return number_; }
     int statement() const { return statement_; }
     bool connected() const { return connected_; }
+    // Connected and not yet closed.
+    bool isOpen() const { return out_.fd() >= 0; }
 
     // Opens the file (read-write, created with mode 0666 less the umask, not
     // truncated, positioned at its start) and locks it.  A file locked by
     // another process is left as it is and tableLockedByAnotherRun returned.
+    // A file that cannot be opened gives the same error at every later call,
+    // without a new attempt.
     [[nodiscard]] int connect();
 
     // Room for one record of n bytes in the buffer; finishRecord(n) keeps it.
@@ -63,11 +70,23 @@ public:
         return cutPending_ ? cutAfterFirstRecord() : 0;
     }
 
-    // Writes out what is buffered and closes the file; also reports a failure
-    // of the close itself, which can be the first sign of a lost write.
+    // Writes out what is buffered (a failed write is cut back to the last
+    // whole record); the file stays open and locked.
+    [[nodiscard]] int flush();
+
+    // Writes out what is buffered and closes the file, which releases its
+    // lock; also reports a failure of the close itself, which can be the
+    // first sign of a lost write.  A file that connect() created and that
+    // has received no record is removed first: a run that stops before a
+    // table's first record (another table locked, or failing) leaves no
+    // empty table behind.
     [[nodiscard]] int close();
 
 private:
+    // Opens the file, creating it when missing; notes whether it created it.
+    // Returns the descriptor, or -1 with errno set.
+    int openTable();
+    void removeIfCreatedAndUnwritten();
     [[nodiscard]] int cutAfterFirstRecord();
     // After a failed write: cuts a regular file back to its last whole record.
     void cutBack();
@@ -80,6 +99,8 @@ private:
     int statement_;
     std::string fileName_;
     bool connected_ = false;
+    bool created_ = false;  // by this run's connect()
+    int openFailure_ = 0;   // the errno of a failed open, kept
     bool cutPending_ = false;
     bool regularFile_ = false;
     std::size_t recordSize_ = 0;

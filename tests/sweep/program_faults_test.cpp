@@ -8,6 +8,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "program_runner.h"
+#include "sweep/run_level_sweep.h"
 
 namespace vandrolik::test {
 namespace {
@@ -185,6 +187,34 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     EXPECT_GE(gaps.size(), 100000 / (16 * 29) * 29);
 }
 
+TEST(Faults, TableFailingAtItsFirstRecordLeavesNoEmptyTableBehind) {
+    // "fort.10" is not empty, so its first record is written out at once,
+    // and the size limit refuses it.  "fort.20" and "fort.30" were created
+    // and locked with it, before the first record, and are removed again.
+    // Standard error is a pipe, which the limit does not reach.
+    ScratchDirectory dir;
+    writeFile(dir / "fort.10", std::string(100, 'x'));
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    RunOptions options{sweepWithVectors};
+    options.fileSizeLimit = 10;
+    options.inChild = [err] {
+        if (::dup2(err[1], 2) < 0) ::_exit(126);
+    };
+    const RunResult run = runProgram(dir, options);
+    ::close(err[1]);
+    std::string report(200, '\0');
+    const ssize_t n = ::read(err[0], report.data(), report.size());
+    ::close(err[0]);
+    report.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(report, failureReport(265, "File too large"));
+    // Cut back to its last whole record: none.
+    EXPECT_EQ(readFile(dir / "fort.10"), "");
+    EXPECT_EQ(readFile(dir / "fort.20"), "<missing>");
+    EXPECT_EQ(readFile(dir / "fort.30"), "<missing>");
+}
+
 // Overflowing answers make non-finite levels; the run still ends normally
 // with records of the fixed width.
 TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
@@ -310,28 +340,101 @@ private:
     int fd_ = -1;
 };
 
-TEST(Faults, TableLockedByAnotherRunIsLeftAloneAndTheRunFailsAtItsStatement) {
+const std::string lockedMessage = "Another run is writing this table (it is locked)";
+constexpr const char* tableNames[] = {"fort.10", "fort.20", "fort.30"};
+
+TEST(Faults, TableLockedByAnotherRunStopsTheRunBeforeItChangesAnyTable) {
     const std::string othersTable = " a table another run is writing\r\n";
-    const std::string lockedMessage = "Another run is writing this table (it is locked)";
+    // One point with eigenvectors, so the run would write all three tables.
+    const std::string answers = "1\n0 0 1\n0\n0 0\n1\n";
     struct Case {
-        const char* table;
+        int locked;  // index of the table another process holds
         int statement;
-        const char* otherTable;
-        bool otherKept;  // the other table holds the first point, else is missing
+        bool oldTables;  // the other tables hold an earlier run's records, else are missing
     };
-    const Case cases[] = {{"fort.10", 265, "fort.20", false}, {"fort.20", 268, "fort.10", true}};
-    ScratchDirectory sound;
-    ASSERT_EQ(runProgram(sound, onePoint).status, 0);
+    const Case cases[] = {{0, 265, false}, {1, 268, false}, {2, 270, false},
+                          {0, 265, true},  {1, 268, true},  {2, 270, true}};
+    ScratchDirectory earlier;
+    ASSERT_EQ(runProgram(earlier, "1\n0 1 0.1\n0\n0.1 0.2\n1\n").status, 0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(std::string(tableNames[c.locked]) + (c.oldTables ? ", earlier tables" : ""));
         ScratchDirectory dir;
-        const HeldLock lock(dir / c.table, othersTable);
-        const RunResult run = runProgram(dir, onePoint);
+        for (int t = 0; t < 3; ++t) {
+            if (t != c.locked && c.oldTables) {
+                fs::copy_file(earlier / tableNames[t], dir / tableNames[t]);
+            }
+        }
+        const HeldLock lock(dir / tableNames[c.locked], othersTable);
+        const RunResult run = runProgram(dir, answers);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, failureReport(c.statement, lockedMessage));
-        EXPECT_EQ(readFile(dir / c.table), othersTable);
-        EXPECT_EQ(readFile(dir / c.otherTable),
-                  c.otherKept ? readFile(sound / c.otherTable) : "<missing>");
+        // None cut, none created, none changed.
+        for (int t = 0; t < 3; ++t) {
+            SCOPED_TRACE(tableNames[t]);
+            const std::string before = t == c.locked ? othersTable
+                                       : c.oldTables ? readFile(earlier / tableNames[t])
+                                                     : "<missing>";
+            EXPECT_EQ(readFile(dir / tableNames[t]), before);
+        }
+    }
+}
+
+// At the end of a run the tables are closed one at a time, and each lock
+// goes with its close.  A run held up after closing "fort.30", or "fort.20",
+// still holds "fort.10", which a second run takes first: the second run fails
+// there and cannot change the first run's tables.  The first run is the sweep
+// called in a child of the test, with a hook that stops it right after the
+// close and waits for the test to let it go on.
+TEST(Faults, RunHeldUpWhileClosingItsTablesLetsNoOtherRunChangeThem) {
+    // Six points with eigenvectors.
+    const std::string answers = "1\n0 0.5 0.1\n0\n0.1 0.2\n1\n";
+    ScratchDirectory sound;
+    ASSERT_EQ(runProgram(sound, answers).status, 0);
+    for (const int held : {30, 20}) {
+        SCOPED_TRACE("held up after closing fort." + std::to_string(held));
+        ScratchDirectory dir, second;
+        int closed[2], goOn[2];
+        ASSERT_EQ(::pipe(closed), 0);
+        ASSERT_EQ(::pipe(goOn), 0);
+        RunOptions options{answers};
+        options.inPlaceOfProgram = [&] {
+            ::close(closed[0]);
+            ::close(goOn[1]);
+            RunHooks hooks;
+            hooks.tableClosed = [&](int channel) {
+                if (channel != held) return;
+                char byte = 1;
+                if (::write(closed[1], &byte, 1) != 1 || ::read(goOn[0], &byte, 1) != 1) {
+                    ::_exit(125);
+                }
+            };
+            return runLevelSweep(std::move(hooks));
+        };
+        ProgramRun first(dir, options);
+        ::close(closed[1]);
+        ::close(goOn[0]);
+        char byte = 0;
+        ASSERT_EQ(::read(closed[0], &byte, 1), 1) << "the run ended before the hook";
+
+        // The second run, in the same folder, its own console files elsewhere.
+        RunOptions secondOptions{"2\n0 0 1\n0\n0 0\n0\n"};
+        secondOptions.inChild = [&dir] {
+            if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+        };
+        const RunResult run = runProgram(second, secondOptions);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, failureReport(265, lockedMessage));
+        for (const char* table : tableNames) {
+            EXPECT_TRUE(readFile(dir / table) == readFile(sound / table)) << table;
+        }
+
+        ASSERT_EQ(::write(goOn[1], &byte, 1), 1);
+        ::close(goOn[1]);
+        ::close(closed[0]);
+        EXPECT_EQ(first.wait().status, 0);
+        for (const char* table : tableNames) {
+            EXPECT_TRUE(readFile(dir / table) == readFile(sound / table)) << table;
+        }
     }
 }
 

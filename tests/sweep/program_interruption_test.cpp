@@ -1,10 +1,13 @@
-// A run stopped by SIGINT, SIGTERM or SIGHUP leaves tables that agree: each
-// ends at the same whole sweep point.
+// A run stopped during the sweep by a signal sent to end it (by a user, a
+// limit or a scheduler) leaves tables that agree: each ends at the same whole
+// sweep point.  Other signals keep their default action.
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "program_runner.h"
 
@@ -26,26 +29,54 @@ struct Table {
 };
 constexpr Table tables[] = {{"fort.10", 16, 29}, {"fort.20", 1, 29}, {"fort.30", 256, 57}};
 
-class StopSignals : public ::testing::TestWithParam<int> {};
+struct Signal {
+    std::string name;
+    int number;
+};
 
-TEST_P(StopSignals, EndTheSweepAfterAWholePointInEveryTableAndTheRunBySignal) {
-    const int signal = GetParam();
+void PrintTo(const Signal& s, std::ostream* os) { *os << s.name; }
+
+// Every signal that stops the sweep after a whole point.
+std::vector<Signal> stopSignals() {
+    return {{"HangUp", SIGHUP},
+            {"Interrupt", SIGINT},
+            {"Terminate", SIGTERM},
+            {"Alarm", SIGALRM},
+            {"User1", SIGUSR1},
+            {"User2", SIGUSR2},
+            {"VirtualAlarm", SIGVTALRM},
+            {"Profiling", SIGPROF},
+            {"CpuTimeLimit", SIGXCPU},
+            {"Poll", SIGPOLL},
+            {"PowerFailure", SIGPWR},
+            {"StackFault", SIGSTKFLT},
+            {"RealTimeMin", SIGRTMIN},
+            {"RealTimeMinPlus1", SIGRTMIN + 1},
+            {"RealTimeMaxMinus1", SIGRTMAX - 1},
+            {"RealTimeMax", SIGRTMAX}};
+}
+
+// The run started on the long sweep, once it has begun to write its tables.
+struct SweepInProgress {
     ScratchDirectory dir;
-    RunOptions options{longSweep};
-    options.fileSizeLimit = runawayLimit;
-    ProgramRun run(dir, options);
-    ASSERT_TRUE(run.waitForBytesIn("fort.10"));
-    run.signal(signal);
-    const RunResult result = run.wait();
-    EXPECT_EQ(result.status, 128 + signal) << result.err;
-    EXPECT_EQ(result.err, "");
-    // The prompts collected for standard output are written out too.
-    EXPECT_EQ(result.out.size(), promptBytes);
+    ProgramRun run;
+    explicit SweepInProgress(RunOptions options = RunOptions{longSweep})
+        : run(dir, withRunawayLimit(std::move(options))) {}
 
+    static RunOptions withRunawayLimit(RunOptions options) {
+        options.fileSizeLimit = runawayLimit;
+        return options;
+    }
+};
+
+// Every table holds the same whole points, at least one ("fort.30" is not
+// looked at without eigenvectors).
+void expectTablesEndAtTheSameWholePoint(const ScratchDirectory& dir, bool vectors = true) {
     const std::size_t points = fs::file_size(dir / "fort.20") / 29;
     EXPECT_GT(points, 0U);
     std::string lastD1;
     for (const Table& t : tables) {
+        if (!vectors && t.recordsPerPoint == 256) continue;
         SCOPED_TRACE(t.name);
         const std::string bytes = readFile(dir / t.name);
         ASSERT_EQ(bytes.size(), points * t.recordsPerPoint * t.recordSize);
@@ -57,25 +88,124 @@ TEST_P(StopSignals, EndTheSweepAfterAWholePointInEveryTableAndTheRunBySignal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, StopSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) {
-                             return info.param == SIGINT    ? std::string("Interrupt")
-                                    : info.param == SIGTERM ? std::string("Terminate")
-                                                            : std::string("HangUp");
-                         });
+// How the signal's default action ends the program: sent while it waits for
+// its first answer, before it catches anything.  Whether that dumps core
+// depends on the system's settings, so the interrupted run is compared with
+// this one, made under the same settings.
+struct DefaultEnd {
+    int status;
+    bool coreDumped;
+};
+DefaultEnd endedByDefaultAction(int signal) {
+    ScratchDirectory dir;
+    TerminalRun run(dir);
+    if (!run.waitFor(" Enter the value for J (cm-1) :\r\n", 10)) return {-1, false};
+    run.signal(signal);
+    const int status = run.finish();
+    return {status, run.coreDumped()};
+}
+
+class StopSignals : public ::testing::TestWithParam<Signal> {};
+
+TEST_P(StopSignals, EndTheSweepAfterAWholePointInEveryTableAndTheRunBySignal) {
+    const int signal = GetParam().number;
+    const CoreDumpsAllowed cores;
+    SweepInProgress sweep;
+    ASSERT_TRUE(sweep.run.waitForBytesIn("fort.10"));
+    sweep.run.signal(signal);
+    const RunResult result = sweep.run.wait();
+    EXPECT_EQ(result.status, 128 + signal) << result.err;
+    EXPECT_EQ(result.signal, signal);
+    EXPECT_EQ(result.err, "");
+    // The prompts collected for standard output are written out too.
+    EXPECT_EQ(result.out.size(), promptBytes);
+    expectTablesEndAtTheSameWholePoint(sweep.dir);
+
+    // Ended as the signal's default action ends it: SIGXCPU dumps core.
+    const DefaultEnd byDefault = endedByDefaultAction(signal);
+    EXPECT_EQ(byDefault.status, 128 + signal);
+    EXPECT_EQ(result.coreDumped, byDefault.coreDumped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, StopSignals, ::testing::ValuesIn(stopSignals()),
+                         [](const auto& info) { return info.param.name; });
+
+// SIGQUIT, which asks for a core dump, and the fault signals end the run at
+// once by their default action: the prompts collected for standard output
+// are not written out.
+class SignalsWithTheirDefault : public ::testing::TestWithParam<Signal> {};
+
+TEST_P(SignalsWithTheirDefault, EndTheRunAtOnceDuringTheSweep) {
+    const int signal = GetParam().number;
+    const CoreDumpsAllowed cores;
+    SweepInProgress sweep;
+    ASSERT_TRUE(sweep.run.waitForBytesIn("fort.10"));
+    sweep.run.signal(signal);
+    const RunResult result = sweep.run.wait();
+    const DefaultEnd byDefault = endedByDefaultAction(signal);
+    EXPECT_EQ(result.status, byDefault.status);
+    EXPECT_EQ(result.coreDumped, byDefault.coreDumped);
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SignalsWithTheirDefault,
+                         ::testing::Values(Signal{"Quit", SIGQUIT}, Signal{"Segfault", SIGSEGV},
+                                           Signal{"BusError", SIGBUS},
+                                           Signal{"IllegalInstruction", SIGILL},
+                                           Signal{"ArithmeticFault", SIGFPE},
+                                           Signal{"Trap", SIGTRAP}, Signal{"BadSystemCall", SIGSYS},
+                                           Signal{"Abort", SIGABRT}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(StopSignal, FromTheCpuTimeLimitEndsTheSweepAfterAWholePoint) {
+    // The limit of one second of processor time, as `ulimit -t 1` sets it;
+    // the hard limit, which kills, lies beyond.  Without eigenvectors, so
+    // that the time goes into the computation rather than into writing.
+    RunOptions options{"1\n0 5 0.000001\n0\n0.1 0.2\n0\n"};
+    options.inChild = [] {
+        const rlimit cpu{1, 10};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+    };
+    SweepInProgress sweep(options);
+    const RunResult result = sweep.run.wait();
+    EXPECT_EQ(result.signal, SIGXCPU) << result.err;
+    EXPECT_EQ(result.out.size(), promptBytes);
+    expectTablesEndAtTheSameWholePoint(sweep.dir, false);
+}
+
+TEST(StopSignal, OfTwoCloseTogetherTheFirstEndsTheRun) {
+    // The second has the higher number, so the first is also received first
+    // when both are pending at once.
+    const std::pair<int, int> pairs[] = {
+        {SIGUSR1, SIGTERM}, {SIGHUP, SIGXCPU}, {SIGINT, SIGRTMIN}, {SIGRTMIN, SIGRTMAX}};
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        SweepInProgress sweep;
+        ASSERT_TRUE(sweep.run.waitForBytesIn("fort.10"));
+        sweep.run.signal(first);
+        sweep.run.signal(second);
+        const RunResult result = sweep.run.wait();
+        EXPECT_EQ(result.signal, first);
+        EXPECT_EQ(result.out.size(), promptBytes);
+        expectTablesEndAtTheSameWholePoint(sweep.dir);
+    }
+}
 
 TEST(StopSignal, IgnoredWhenTheProgramStartsStaysIgnored) {
     // 50001 points without eigenvectors.
     const std::string sweep = "1\n0 5 0.0001\n0\n0.1 0.2\n0\n";
+    const std::vector<Signal> ignored = stopSignals();
     ScratchDirectory dir;
     RunOptions options{sweep};
-    options.inChild = [] { std::signal(SIGINT, SIG_IGN); };
+    options.inChild = [&ignored] {
+        for (const Signal& s : ignored) std::signal(s.number, SIG_IGN);
+    };
     ProgramRun run(dir, options);
     ASSERT_TRUE(run.waitForBytesIn("fort.10"));
-    // Held while the signal arrives, so it surely arrives mid-sweep.
+    // Held while the signals arrive, so they surely arrive mid-sweep.
     run.signal(SIGSTOP);
     ASSERT_LT(fs::file_size(dir / "fort.10"), 50001U * 16 * 29);
-    run.signal(SIGINT);
+    for (const Signal& s : ignored) run.signal(s.number);
     run.signal(SIGCONT);
     const RunResult result = run.wait();
     EXPECT_EQ(result.status, 0) << result.err;

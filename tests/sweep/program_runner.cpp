@@ -86,6 +86,7 @@ ProgramRun::ProgramRun(const ScratchDirectory& dir, const RunOptions& options)
         }
         limitFileSize(options.fileSizeLimit);
         if (options.inChild) options.inChild();
+        if (options.inPlaceOfProgram) ::_exit(options.inPlaceOfProgram());
         ::execl(programPath(), "vandrolik", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -130,11 +131,21 @@ RunResult ProgramRun::wait() {
     result.out = stdoutClosedPipe_ ? "" : readFile(out);
     result.err = readFile(err);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.coreDumped = WIFSIGNALED(status) && WCOREDUMP(status);
     std::filesystem::remove(in);
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return result;
 }
+
+CoreDumpsAllowed::CoreDumpsAllowed() {
+    ::getrlimit(RLIMIT_CORE, &before_);
+    const rlimit raised{before_.rlim_max, before_.rlim_max};
+    ::setrlimit(RLIMIT_CORE, &raised);
+}
+
+CoreDumpsAllowed::~CoreDumpsAllowed() { ::setrlimit(RLIMIT_CORE, &before_); }
 
 RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options) {
     return ProgramRun(dir, options).wait();
@@ -151,7 +162,11 @@ TerminalRun::TerminalRun(const ScratchDirectory& dir, TerminalOptions options) {
     child_ = ::fork();
     if (child_ < 0) throw std::runtime_error("fork failed");
     if (child_ == 0) {
-        ::setsid();
+        if (options.jobControl) {
+            ::setpgid(0, 0);
+        } else {
+            ::setsid();
+        }
         const int slave = ::open(slaveName.c_str(), O_RDWR);
         if (slave < 0) ::_exit(127);
         termios mode;
@@ -207,6 +222,19 @@ void TerminalRun::type(std::string_view bytes) const {
 
 void TerminalRun::signal(int signalNumber) const { ::kill(child_, signalNumber); }
 
+bool TerminalRun::waitUntilStopped(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        readAvailable(20);
+        siginfo_t stopped{};
+        if (::waitid(P_PID, static_cast<id_t>(child_), &stopped, WSTOPPED | WNOHANG) == 0
+            && stopped.si_pid == child_) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) return false;
+    }
+}
+
 int TerminalRun::finish() {
     if (input_ >= 0) {
         ::close(input_);
@@ -220,6 +248,7 @@ int TerminalRun::finish() {
     child_ = -1;
     // What the program wrote just before it ended.
     for (int i = 0; i < 5; ++i) readAvailable(10);
+    coreDumped_ = WIFSIGNALED(status) && WCOREDUMP(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -36,12 +36,32 @@ struct RunOptions {
     // descriptors and the working directory are set: closes a descriptor,
     // replaces standard input, sets a limit or a signal's disposition.
     std::function<void()> inChild = {};
+    // Run in the child in place of the program, its result the exit status:
+    // the sweep called in the test's own process image, so that hooks of the
+    // test reach into it.
+    std::function<int()> inPlaceOfProgram = {};
 };
 
 struct RunResult {
-    std::string out;  // standard output
-    std::string err;  // standard error
-    int status = -1;  // exit status, or 128 + signal number
+    std::string out;          // standard output
+    std::string err;          // standard error
+    int status = -1;          // exit status, or 128 + signal number
+    int signal = 0;           // the signal that ended the process, or 0
+    bool coreDumped = false;  // ended by a signal whose action dumped core
+};
+
+// The soft limit on core files raised to the hard limit for as long as the
+// object lives, for the children started meanwhile: whether a signal ends a
+// process with a core dump is then visible in its wait status.
+class CoreDumpsAllowed {
+public:
+    CoreDumpsAllowed();
+    ~CoreDumpsAllowed();
+    CoreDumpsAllowed(const CoreDumpsAllowed&) = delete;
+    CoreDumpsAllowed& operator=(const CoreDumpsAllowed&) = delete;
+
+private:
+    rlimit before_{};
 };
 
 // The program started in the background, so that the test can act on it
@@ -94,6 +114,12 @@ namespace vandrolik::test {
 struct TerminalOptions {
     bool stderrOnTerminal = true;          // otherwise the file .stderr in the directory
     rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ at its default
+    // The program in a process group of its own within the test's session,
+    // as a shell with job control starts a job, so that SIGTSTP stops it.
+    // Otherwise it leads a session of its own, the terminal's; its group is
+    // then orphaned, and the system discards a SIGTSTP with the default
+    // action sent to it.
+    bool jobControl = false;
 };
 
 class TerminalRun {
@@ -113,9 +139,14 @@ public:
     // Everything the terminal has shown so far.
     const std::string& screen() const { return screen_; }
 
+    // Reads the terminal until the program is stopped by a signal, or
+    // `seconds` have passed; returns whether it stopped.
+    bool waitUntilStopped(double seconds);
+
     // Closes standard input, reads the terminal to its end and returns the
-    // exit status.
+    // exit status, or 128 + the number of the signal that ended it.
     int finish();
+    bool coreDumped() const { return coreDumped_; }
 
 private:
     void readAvailable(int timeoutMs);
@@ -124,6 +155,7 @@ private:
     int input_ = -1;
     pid_t child_ = -1;
     std::string screen_;
+    bool coreDumped_ = false;
 };
 
 }  // namespace vandrolik::test

@@ -423,6 +423,30 @@ TEST(Progress, ErasedWhenASignalStopsTheSweep) {
     EXPECT_EQ(run.screen().find("500001 of 500001"), std::string::npos) << run.screen();
 }
 
+TEST(Progress, ErasedWhileCtrlZStopsTheProgramAndDrawnAgainWhenItContinues) {
+    ScratchDirectory dir;
+    TerminalRun run(dir, {.jobControl = true});
+    // 500001 points: the line is shown long before the end.
+    runLongSweep(dir, run, "1\n0 5 0.00001\n0\n0.1 0.2\n0\n");
+    ASSERT_TRUE(run.waitFor(" points done", 30)) << run.screen();
+    // What the terminal sends to the foreground job for Ctrl-Z.
+    run.signal(SIGTSTP);
+    ASSERT_TRUE(run.waitUntilStopped(10)) << run.screen();
+    const std::string atStop = run.screen();
+    ASSERT_TRUE(atStop.ends_with(eraseLine)) << atStop;
+    // The last line drawn, from its start to the erase that follows it.
+    const std::size_t lastLine = atStop.rfind(eraseLine, atStop.size() - eraseLine.size() - 1);
+    ASSERT_NE(lastLine, std::string::npos) << atStop;
+    const std::string line = atStop.substr(lastLine, atStop.size() - eraseLine.size() - lastLine);
+    EXPECT_NE(line.find(" points done"), std::string::npos) << atStop;
+
+    run.signal(SIGCONT);
+    ASSERT_TRUE(run.waitFor(atStop + line, 10)) << run.screen();
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 128 + SIGINT);
+    EXPECT_TRUE(run.screen().ends_with(eraseLine)) << run.screen();
+}
+
 TEST(Progress, NeverWhenStandardErrorIsNotATerminal) {
     ScratchDirectory dir;
     TerminalRun run(dir, {.stderrOnTerminal = false});

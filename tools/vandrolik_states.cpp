@@ -1,0 +1,324 @@
+// vandrolik-states: the spin state of every level of a sweep, and the
+// following of levels, from the level table and the eigenvector table that
+// vandrolik writes.  See doc/vandrolik-states.1.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "states/level_state.h"
+#include "states/level_tracks.h"
+#include "states/states_row.h"
+#include "states/sweep_reader.h"
+#include "states/track_thinning.h"
+
+namespace {
+
+using namespace vandrolik;
+
+constexpr std::string_view programName = "vandrolik-states";
+constexpr long levelBytesPerPoint = 16L * 29;
+
+constexpr std::string_view usageText =
+    "usage: vandrolik-states [-o FILE] [--columns N [--gap GAP]] [--levels-only] [LEVELS "
+    "[VECTORS]]\n"
+    "\n"
+    "Writes the states table of a vandrolik sweep as CSV, one row per point and level:\n"
+    "  point,D1,level,energy,relative_energy,M,M2,S2,S,P12,state_S,state_M,weight,track\n"
+    "LEVELS defaults to fort.10, VECTORS to the fort.30 beside LEVELS; the tables must\n"
+    "match (256 records for each point of LEVELS with its D1 and w(j) fields).\n"
+    "\n"
+    "  -o FILE         write the table to FILE (through a temporary name) instead of\n"
+    "                  standard output\n"
+    "  --columns N     thin for drawing: per track, in each of N columns of the sweep,\n"
+    "                  keep the first and last rows and those of the extreme energies;\n"
+    "                  rows grouped by track, each track followed by an empty line\n"
+    "  --gap GAP       with --columns: after a second empty line, the rows point,D1,gap\n"
+    "                  of the gap table GAP (one record a point of LEVELS), thinned alike\n"
+    "  --levels-only   read LEVELS alone: the state columns and the track are nan\n"
+    "  -h, --help      print this help and exit\n"
+    "  --version       print the version and exit\n";
+
+struct Options {
+    std::string output;
+    std::string levels = "fort.10";
+    std::string vectors;
+    long columns = 0;
+    bool levelsOnly = false;
+    std::string gap;
+};
+
+[[noreturn]] void usageError(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n%.*s", programName.data(), why.c_str(),
+                 static_cast<int>(usageText.find('\n') + 1), usageText.data());
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> names;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
+            names.push_back(a);
+        } else if (a == "--") {
+            optionsEnd = true;
+        } else if (a == "-h" || a == "--help") {
+            std::fwrite(usageText.data(), 1, usageText.size(), stdout);
+            std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+        } else if (a == "--version") {
+            std::printf("%s %s\n", programName.data(), VANDROLIK_VERSION);
+            std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+        } else if (a == "-o") {
+            if (++i == argc) usageError("-o needs a file name");
+            o.output = argv[i];
+        } else if (a == "--columns") {
+            if (++i == argc) usageError("--columns needs a number");
+            char* end = nullptr;
+            errno = 0;
+            o.columns = std::strtol(argv[i], &end, 10);
+            if (*argv[i] == '\0' || *end != '\0' || errno != 0 || o.columns < 1
+                || o.columns > 1000000) {
+                usageError("--columns needs a whole number from 1 to 1000000, not \""
+                           + std::string(argv[i]) + "\"");
+            }
+        } else if (a == "--gap") {
+            if (++i == argc) usageError("--gap needs a file name");
+            o.gap = argv[i];
+        } else if (a == "--levels-only") {
+            o.levelsOnly = true;
+        } else {
+            usageError("unknown option " + a);
+        }
+    }
+    if (names.size() > 2) usageError("too many arguments");
+    if (!names.empty()) o.levels = names[0];
+    if (names.size() == 2) {
+        o.vectors = names[1];
+    } else {
+        const auto slash = o.levels.rfind('/');
+        o.vectors =
+            slash == std::string::npos ? "fort.30" : o.levels.substr(0, slash + 1) + "fort.30";
+    }
+    if (o.levelsOnly) o.vectors.clear();
+    if (!o.gap.empty() && o.columns == 0) usageError("--gap goes with --columns");
+    return o;
+}
+
+// Where the rows go: standard output, or a temporary file beside the output
+// file that is renamed to it once the table is complete.
+class Output {
+public:
+    explicit Output(const std::string& path) : path_(path) {
+        buffer_.resize(bufferBytes + statesRowBytes);
+        if (path_.empty()) {
+            file_ = stdout;
+            return;
+        }
+        temporary_ = path_ + ".XXXXXX";
+        const int fd = ::mkstemp(temporary_.data());
+        if (fd < 0)
+            throw TableError(path_ + ": cannot create a file beside it: " + std::strerror(errno));
+        // mkstemp makes the file readable only by its owner; the table gets
+        // the permissions of any new file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        file_ = ::fdopen(fd, "wb");
+        if (file_ == nullptr) {
+            ::close(fd);
+            ::unlink(temporary_.c_str());
+            throw TableError(path_ + ": cannot write: " + std::strerror(errno));
+        }
+    }
+    ~Output() {
+        if (!temporary_.empty()) {
+            if (file_ != nullptr) std::fclose(file_);
+            ::unlink(temporary_.c_str());
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Room for one row at the end of the buffer, and the end of that row.
+    char* room() { return buffer_.data() + used_; }
+    void done(const char* end) {
+        used_ = static_cast<std::size_t>(end - buffer_.data());
+        if (used_ >= bufferBytes) flush();
+    }
+    void write(std::string_view text) {
+        for (std::size_t at = 0; at < text.size(); at += statesRowBytes) {
+            const std::string_view part = text.substr(at, statesRowBytes);
+            done(std::copy(part.begin(), part.end(), room()));
+        }
+    }
+
+    void flush() {
+        if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) fail();
+        used_ = 0;
+    }
+    // Everything out and, for a file, in place under its name.
+    void finish() {
+        flush();
+        if (std::fflush(file_) != 0) fail();
+        if (temporary_.empty()) return;
+        if (std::fclose(file_) != 0) {
+            file_ = nullptr;
+            fail();
+        }
+        file_ = nullptr;
+        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail();
+        temporary_.clear();
+    }
+
+private:
+    static constexpr std::size_t bufferBytes = std::size_t{1} << 20;
+    std::string path_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+
+    [[noreturn]] void fail() const {
+        throw TableError((path_.empty() ? std::string("standard output") : path_)
+                         + ": cannot write: " + std::strerror(errno));
+    }
+};
+
+// A row point,D1,gap of the gap table.
+char* putGapRow(char* out, const SweepPoint& point, const ExpField& gap) {
+    out = std::to_chars(out, out + 24, point.point).ptr;
+    *out++ = ',';
+    out = writeExactDecimal(point.D1, out);
+    *out++ = ',';
+    out = writeExactDecimal(gap, out);
+    *out++ = '\n';
+    return out;
+}
+
+long pointsOf(const std::string& levels) {
+    struct stat s {};
+    if (::stat(levels.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) {
+        throw TableError(levels + ": --columns needs a level table that is a file");
+    }
+    return static_cast<long>((s.st_size + levelBytesPerPoint - 1) / levelBytesPerPoint);
+}
+
+int run(const Options& o, long& written) {
+    SweepReader reader(o.levels, o.vectors);
+    Output out(o.output);
+    const bool thin = o.columns > 0;
+    // The sixteen tracks (or levels), and the gap w(3) - w(1) as a seventeenth
+    // line.
+    TrackThinning thinning(thin ? pointsOf(o.levels) : 1, o.columns, productStateCount + 1);
+    LevelTracks tracks;
+    std::unique_ptr<RecordStream> gap;
+    if (!o.gap.empty()) gap = std::make_unique<RecordStream>(o.gap, 29);
+    out.write(statesHeader);
+
+    try {
+        SweepPoint point;
+        std::array<LevelState, productStateCount> states{};
+        std::array<double, productStateCount> energies{};
+        std::array<char, statesRowBytes> row{};
+        while (reader.next(point)) {
+            for (std::size_t j = 0; j < productStateCount; ++j) {
+                states[j] =
+                    reader.readsVectors() ? describeLevel(point.re[j], point.im[j]) : LevelState{};
+                energies[j] = point.energies[j].value;
+            }
+            if (gap) {
+                // The gap table's record of this point, with the point's D1.
+                const char* r = gap->next();
+                if (r == nullptr) {
+                    throw TableError(gap->path() + ": ends after record "
+                                     + std::to_string(gap->record()) + ", before point "
+                                     + std::to_string(point.point) + " of " + o.levels);
+                }
+                ExpField g;
+                if (std::memcmp(r + 1, point.D1Text.data(), tableFieldWidth) != 0
+                    || !readExpField(r + 15, g)) {
+                    gap->fail("not the gap of point " + std::to_string(point.point) + " of "
+                              + o.levels);
+                }
+                char* end = putGapRow(row.data(), point, g);
+                thinning.add(
+                    point.point, productStateCount + 1, g.value, g.value,
+                    std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+            }
+            const LevelTrackIds ids = reader.readsVectors()
+                                          ? tracks.next(point.D1.value, energies, states)
+                                          : LevelTrackIds{};
+            for (std::size_t j = 0; j < productStateCount; ++j) {
+                const int level = static_cast<int>(j) + 1;
+                if (thin) {
+                    const char* end =
+                        writeStatesRow(row.data(), point.point, point.D1, level, point.energies[j],
+                                       point.energies[0], states[j], ids[j]);
+                    const std::string_view text(row.data(),
+                                                static_cast<std::size_t>(end - row.data()));
+                    const double relative = energies[j] - energies[0];
+                    thinning.add(point.point, reader.readsVectors() ? ids[j] : level, energies[j],
+                                 relative, text);
+
+                } else {
+                    out.done(writeStatesRow(out.room(), point.point, point.D1, level,
+                                            point.energies[j], point.energies[0], states[j],
+                                            ids[j]));
+                }
+            }
+            if (!thin && o.output.empty()) written = point.point;
+        }
+        if (gap && gap->next() != nullptr) {
+            gap->fail("the table holds more records than the points of " + o.levels);
+        }
+        if (thin) {
+            // Each line followed by an empty line; the gap after a second one.
+            const auto lines = thinning.finish();
+            for (std::size_t t = 0; t < lines.size(); ++t) {
+                if (lines[t].empty()) continue;
+                if (t == productStateCount) out.write("\n");
+                for (const std::string& r : lines[t]) out.write(r);
+                out.write("\n");
+            }
+        }
+    } catch (const TableError&) {
+        // On standard output the rows of the points before the fault stay.
+        if (o.output.empty() && !thin) out.flush();
+        throw;
+    }
+    out.finish();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    long written = 0;
+    try {
+        return run(options, written);
+    } catch (const std::exception& e) {
+        std::string where;
+        if (options.output.empty() && options.columns == 0) {
+            where = written > 0 ? " (the table on standard output stops after point "
+                                      + std::to_string(written) + ")"
+                                : " (standard output holds the header line only)";
+        }
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s%s\n", programName.data(), e.what(), where.c_str());
+        return 1;
+    }
+}
