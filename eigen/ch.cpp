@@ -15,6 +15,7 @@
 #include "eigen/tqlrat.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 void ch(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* w, std::int32_t matz, T* zr, T* zi,
@@ -60,4 +61,5 @@ template void ch<double>(std::int32_t, std::int32_t, double*, double*, double*, 
 template void ch<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, std::int32_t, Lanes*,
                         Lanes*, Lanes*, Lanes*, Lanes*, LaneErrors&);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

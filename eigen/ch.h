@@ -5,6 +5,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Eigenvalues, and on request eigenvectors, of the complex Hermitian matrix of
 // order n whose real parts are in ar and imaginary parts in ai (row dimension
@@ -31,4 +32,5 @@ template <typename T>
 void ch(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* w, std::int32_t matz, T* zr, T* zi,
         T* worke, T* worke2, T* worktau, ErrorsOf<T>& ierr);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "eigen/lane_width.h"
+
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 class ColumnMajor {
@@ -35,4 +38,5 @@ private:
     T* __restrict data_;
 };
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -18,6 +18,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 inline T complexModulus(T x, T y) {
@@ -35,4 +36,5 @@ inline T complexModulus(T x, T y) {
     return select(small, sqrt(sx * sx + sy * sy) * 0x1p-600, plain);
 }
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

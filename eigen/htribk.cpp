@@ -12,6 +12,7 @@
 #include "eigen/column_major.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 void htribk(std::int32_t nm, std::int32_t n, const T* arp, const T* aip, const T* taup,
@@ -69,4 +70,5 @@ template void htribk<double>(std::int32_t, std::int32_t, const double*, const do
 template void htribk<Lanes>(std::int32_t, std::int32_t, const Lanes*, const Lanes*, const Lanes*,
                             std::int32_t, Lanes*, Lanes*, LaneInts);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -5,6 +5,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Back-transformation of m real eigenvectors of the tridiagonal matrix left by
 // htridi (columns 1..m of zr) into the complex eigenvectors of the Hermitian
@@ -22,4 +23,5 @@ template <typename T>
 void htribk(std::int32_t nm, std::int32_t n, const T* ar, const T* ai, const T* tau, std::int32_t m,
             T* zr, T* zi, MaskOf<T> apply = allLanes<T>());
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -27,11 +27,77 @@
 // a pass and receives its final value in a later pass.
 #include "eigen/htridi.h"
 
+#include <algorithm>
+
 #include "eigen/column_major.h"
 #include "eigen/complex_modulus.h"
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
+
+namespace {
+
+// Neighbouring columns whose sums below run side by side: eight chains of
+// additions in flight, four columns of one register each or two of two.
+constexpr std::int32_t columnsAtOnce = 4 / laneRegisters;
+
+// Columns j = first .. first + Columns - 1 of p = B*conj(u) / h for the
+// reduction of row i (B the leading l x l block, u row i left of the
+// diagonal): e(j) and tau(2, j) receive the real and imaginary parts, and f
+// adds e(j)*ar(i, j) - tau(2, j)*ai(i, j) for each j in increasing order.
+// Each column's two sums are dependent chains of additions; the Columns
+// columns' chains are independent of one another and run together.  Every
+// sum adds its terms in increasing k, from the stored lower part of row j
+// for k <= j and from column j below the diagonal (the conjugate of the
+// upper part) beyond, exactly as when the columns are taken one by one.
+template <std::int32_t Columns, typename T>
+inline void blockTimesRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                          std::int32_t l, std::int32_t first, T h, const OneBased<T>& e,
+                          const ColumnMajor<T>& tau, T& f) {
+    T g[Columns];
+    T gi[Columns];
+    for (std::int32_t c = 0; c < Columns; ++c) {
+        g[c] = splat<T>(0.0);
+        gi[c] = splat<T>(0.0);
+    }
+    for (std::int32_t k = 1; k <= l; ++k) {
+        const T uRe = ar(i, k);
+        const T uIm = ai(i, k);
+        for (std::int32_t c = 0; c < Columns; ++c) {
+            const std::int32_t j = first + c;
+            if (k <= j) {
+                g[c] = g[c] + ar(j, k) * uRe + ai(j, k) * uIm;
+                gi[c] = gi[c] - ar(j, k) * uIm + ai(j, k) * uRe;
+            } else {
+                g[c] = g[c] + ar(k, j) * uRe - ai(k, j) * uIm;
+                gi[c] = gi[c] - ar(k, j) * uIm - ai(k, j) * uRe;
+            }
+        }
+    }
+    for (std::int32_t c = 0; c < Columns; ++c) {
+        const std::int32_t j = first + c;
+        e(j) = g[c] / h;
+        tau(2, j) = gi[c] / h;
+        f = f + e(j) * ar(i, j) - tau(2, j) * ai(i, j);
+    }
+}
+
+// The same for the given number of columns, 1..Columns.
+template <std::int32_t Columns, typename T>
+inline void blockTimesRow(std::int32_t columns, const ColumnMajor<T>& ar, const ColumnMajor<T>& ai,
+                          std::int32_t i, std::int32_t l, std::int32_t first, T h,
+                          const OneBased<T>& e, const ColumnMajor<T>& tau, T& f) {
+    if constexpr (Columns > 1) {
+        if (columns < Columns) {
+            blockTimesRow<Columns - 1>(columns, ar, ai, i, l, first, h, e, tau, f);
+            return;
+        }
+    }
+    blockTimesRow<Columns>(ar, ai, i, l, first, h, e, tau, f);
+}
+
+}  // namespace
 
 template <typename T>
 void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2p, T* taup) {
@@ -111,20 +177,9 @@ void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2
                     // absolute parts of the scaled row sum to 1, so one of
                     // them is at least 1/(2l) and h is at least 1/(4l^2).
                     f = zero;
-                    for (std::int32_t j = 1; j <= l; ++j) {
-                        g = zero;
-                        T gi = zero;
-                        for (std::int32_t k = 1; k <= j; ++k) {
-                            g = g + ar(j, k) * ar(i, k) + ai(j, k) * ai(i, k);
-                            gi = gi - ar(j, k) * ai(i, k) + ai(j, k) * ar(i, k);
-                        }
-                        for (std::int32_t k = j + 1; k <= l; ++k) {
-                            g = g + ar(k, j) * ar(i, k) - ai(k, j) * ai(i, k);
-                            gi = gi - ar(k, j) * ai(i, k) - ai(k, j) * ar(i, k);
-                        }
-                        e(j) = g / h;
-                        tau(2, j) = gi / h;
-                        f = f + e(j) * ar(i, j) - tau(2, j) * ai(i, j);
+                    for (std::int32_t j = 1; j <= l; j += columnsAtOnce) {
+                        const std::int32_t columns = std::min(columnsAtOnce, l - j + 1);
+                        blockTimesRow<columnsAtOnce>(columns, ar, ai, i, l, j, h, e, tau, f);
                     }
 
                     const T hh = f / (h + h);
@@ -176,4 +231,5 @@ template void htridi<double>(std::int32_t, std::int32_t, double*, double*, doubl
 template void htridi<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, Lanes*, Lanes*,
                             Lanes*);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "eigen/lane_width.h"
+
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Householder reduction of a complex Hermitian matrix (lower triangle of ar,
 // ai; row dimension nm) to a real symmetric tridiagonal matrix with the same
@@ -18,4 +21,5 @@ namespace vandrolik {
 template <typename T>
 void htridi(std::int32_t nm, std::int32_t n, T* ar, T* ai, T* d, T* e, T* e2, T* tau);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -12,34 +12,179 @@
 // stays a sum of the same two operands, a product the product of the same
 // two, and nothing is contracted into a fused multiply-add (the build
 // forbids it), so every lane's result has the bits the one-matrix call gives.
-// The width is that of the widest registers the build may use (eight doubles
-// with AVX-512, four with AVX, two otherwise), fixed at compile time, so every
-// operation maps onto one instruction; the compiler's vector extensions carry
-// them, with no instruction-set intrinsics.
+// The width is fixed for each translation unit (eigen/lane_width.h): eight
+// doubles compiled for AVX-512, four for AVX2, two for SSE2, so every
+// operation maps onto one instruction of the width's registers; the
+// compiler's vector extensions carry them, with no instruction-set
+// intrinsics.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
 
-namespace vandrolik {
+#include "eigen/lane_width.h"
 
-#if defined(__AVX512F__)
-inline constexpr int laneCount = 8;
-#elif defined(__AVX__)
-inline constexpr int laneCount = 4;
+namespace vandrolik {
+inline namespace VANDROLIK_LANES {
+
+inline constexpr int laneCount = VANDROLIK_LANE_WIDTH;
+// The registers of a batch: one, or two whose dependent chains (a division
+// waiting for the one before) then run side by side.
+inline constexpr int laneRegisters = VANDROLIK_LANE_REGISTERS;
+inline constexpr int registerLanes = laneCount / laneRegisters;
+static_assert(registerLanes * laneRegisters == laneCount);
+
+// One register of doubles, and one of 64-bit integers: a comparison's result
+// (all bits set where it holds) or an index.
+using RegisterLanes = double __attribute__((vector_size(registerLanes * sizeof(double))));
+using RegisterInts = std::int64_t __attribute__((vector_size(registerLanes * sizeof(double))));
+
+// ---- One register --------------------------------------------------------------
+
+inline RegisterLanes registerSplat(double x) {
+    return [x]<std::size_t... lane>(std::index_sequence<lane...>) {
+        return RegisterLanes{((void)lane, x)...};
+    }
+    (std::make_index_sequence<registerLanes>{});
+}
+
+inline RegisterInts both(RegisterInts a, RegisterInts b) { return a & b; }
+inline RegisterInts either(RegisterInts a, RegisterInts b) { return a | b; }
+inline RegisterInts invert(RegisterInts m) { return ~m; }
+inline RegisterInts butNot(RegisterInts a, RegisterInts b) { return a & ~b; }
+
+inline bool any(RegisterInts m) {
+    RegisterInts folded = m;
+    for (int lane = 1; lane < registerLanes; ++lane) folded[0] |= m[lane];
+    return folded[0] != 0;
+}
+inline bool all(RegisterInts m) {
+    for (int lane = 0; lane < registerLanes; ++lane)
+        if (m[lane] == 0) return false;
+    return true;
+}
+
+inline RegisterLanes select(RegisterInts m, RegisterLanes a, RegisterLanes b) { return m ? a : b; }
+inline RegisterInts select(RegisterInts m, RegisterInts a, RegisterInts b) { return m ? a : b; }
+
+inline RegisterLanes abs(RegisterLanes x) {
+    return std::bit_cast<RegisterLanes>(std::bit_cast<RegisterInts>(x) & INT64_MAX);
+}
+inline RegisterLanes copysign(RegisterLanes x, RegisterLanes y) {
+    return std::bit_cast<RegisterLanes>((std::bit_cast<RegisterInts>(x) & INT64_MAX)
+                                        | (std::bit_cast<RegisterInts>(y) & INT64_MIN));
+}
+inline RegisterLanes sqrt(RegisterLanes x) {
+    RegisterLanes r = x;
+    for (int lane = 0; lane < registerLanes; ++lane) r[lane] = __builtin_sqrt(x[lane]);
+    return r;
+}
+
+#if VANDROLIK_LANE_REGISTERS == 1
+
+using Lanes = RegisterLanes;
+using LaneInts = RegisterInts;
+
 #else
-inline constexpr int laneCount = 2;
+
+// ---- Two registers ---------------------------------------------------------------
+// Every operation acts on both halves, the low register holding lanes
+// 0 .. registerLanes - 1.  The compiler's vector extensions would take a
+// vector of twice the register width apart lane by lane in comparisons and
+// choices; the pair keeps every operation on whole registers.
+
+template <typename V>
+struct TwoRegisters {
+    V lo, hi;
+};
+
+template <typename S>
+concept Scalar = std::is_arithmetic_v<S>;
+
+// Arithmetic keeps the register type; a comparison gives a mask of 64-bit
+// integers (which one of the compiler's integer types that is can differ
+// between compilers, hence the bit cast, which changes no bit).
+#define VANDROLIK_TWO_REGISTER_ARITHMETIC(op)                                                \
+    template <typename V>                                                                    \
+    inline TwoRegisters<V> operator op(const TwoRegisters<V>& a, const TwoRegisters<V>& b) { \
+        return {a.lo op b.lo, a.hi op b.hi};                                                 \
+    }                                                                                        \
+    template <typename V, Scalar S>                                                          \
+    inline TwoRegisters<V> operator op(const TwoRegisters<V>& a, S b) {                      \
+        return {a.lo op b, a.hi op b};                                                       \
+    }                                                                                        \
+    template <typename V, Scalar S>                                                          \
+    inline TwoRegisters<V> operator op(S a, const TwoRegisters<V>& b) {                      \
+        return {a op b.lo, a op b.hi};                                                       \
+    }
+#define VANDROLIK_TWO_REGISTER_COMPARISON(op)                                                    \
+    template <typename V>                                                                        \
+    inline TwoRegisters<RegisterInts> operator op(const TwoRegisters<V>& a,                      \
+                                                  const TwoRegisters<V>& b) {                    \
+        return {std::bit_cast<RegisterInts>(a.lo op b.lo),                                       \
+                std::bit_cast<RegisterInts>(a.hi op b.hi)};                                      \
+    }                                                                                            \
+    template <typename V, Scalar S>                                                              \
+    inline TwoRegisters<RegisterInts> operator op(const TwoRegisters<V>& a, S b) {               \
+        return {std::bit_cast<RegisterInts>(a.lo op b), std::bit_cast<RegisterInts>(a.hi op b)}; \
+    }                                                                                            \
+    template <typename V, Scalar S>                                                              \
+    inline TwoRegisters<RegisterInts> operator op(S a, const TwoRegisters<V>& b) {               \
+        return {std::bit_cast<RegisterInts>(a op b.lo), std::bit_cast<RegisterInts>(a op b.hi)}; \
+    }
+VANDROLIK_TWO_REGISTER_ARITHMETIC(+)
+VANDROLIK_TWO_REGISTER_ARITHMETIC(-)
+VANDROLIK_TWO_REGISTER_ARITHMETIC(*)
+VANDROLIK_TWO_REGISTER_ARITHMETIC(/)
+VANDROLIK_TWO_REGISTER_COMPARISON(==)
+VANDROLIK_TWO_REGISTER_COMPARISON(!=)
+VANDROLIK_TWO_REGISTER_COMPARISON(<)
+VANDROLIK_TWO_REGISTER_COMPARISON(<=)
+VANDROLIK_TWO_REGISTER_COMPARISON(>)
+VANDROLIK_TWO_REGISTER_COMPARISON(>=)
+#undef VANDROLIK_TWO_REGISTER_ARITHMETIC
+#undef VANDROLIK_TWO_REGISTER_COMPARISON
+
+template <typename V>
+inline TwoRegisters<V> operator-(const TwoRegisters<V>& a) {
+    return {-a.lo, -a.hi};
+}
+
+using Lanes = TwoRegisters<RegisterLanes>;
+using LaneInts = TwoRegisters<RegisterInts>;
+
+inline LaneInts both(const LaneInts& a, const LaneInts& b) {
+    return {both(a.lo, b.lo), both(a.hi, b.hi)};
+}
+inline LaneInts either(const LaneInts& a, const LaneInts& b) {
+    return {either(a.lo, b.lo), either(a.hi, b.hi)};
+}
+inline LaneInts invert(const LaneInts& m) { return {invert(m.lo), invert(m.hi)}; }
+inline LaneInts butNot(const LaneInts& a, const LaneInts& b) {
+    return {butNot(a.lo, b.lo), butNot(a.hi, b.hi)};
+}
+inline bool any(const LaneInts& m) { return any(either(m.lo, m.hi)); }
+inline bool all(const LaneInts& m) { return all(both(m.lo, m.hi)); }
+inline Lanes select(const LaneInts& m, const Lanes& a, const Lanes& b) {
+    return {select(m.lo, a.lo, b.lo), select(m.hi, a.hi, b.hi)};
+}
+inline LaneInts select(const LaneInts& m, const LaneInts& a, const LaneInts& b) {
+    return {select(m.lo, a.lo, b.lo), select(m.hi, a.hi, b.hi)};
+}
+inline Lanes abs(const Lanes& x) { return {abs(x.lo), abs(x.hi)}; }
+inline Lanes copysign(const Lanes& x, const Lanes& y) {
+    return {copysign(x.lo, y.lo), copysign(x.hi, y.hi)};
+}
+inline Lanes sqrt(const Lanes& x) { return {sqrt(x.lo), sqrt(x.hi)}; }
+
 #endif
 
-using Lanes = double __attribute__((vector_size(laneCount * sizeof(double))));
-// One 64-bit integer per lane: a comparison's result (all bits set where it
-// holds) or an index.
-using LaneInts = std::int64_t __attribute__((vector_size(laneCount * sizeof(double))));
 using LaneErrors = std::array<std::int32_t, laneCount>;
 
 template <typename T>
@@ -75,11 +220,10 @@ template <typename T>
 inline T splat(double x) {
     if constexpr (std::is_same_v<T, double>) {
         return x;
+    } else if constexpr (laneRegisters == 1) {
+        return registerSplat(x);
     } else {
-        return [x]<std::size_t... lane>(std::index_sequence<lane...>) {
-            return T{((void)lane, x)...};
-        }
-        (std::make_index_sequence<laneCount>{});
+        return T{registerSplat(x), registerSplat(x)};
     }
 }
 
@@ -97,70 +241,48 @@ inline MaskOf<T> allLanes() {
     if constexpr (std::is_same_v<T, double>) {
         return true;
     } else {
-        return LaneInts{} - 1;
+        return LaneInts{} - std::int64_t{1};
     }
 }
 
 // ---- Masks -------------------------------------------------------------------
 
 inline bool both(bool a, bool b) { return a && b; }
-inline LaneInts both(LaneInts a, LaneInts b) { return a & b; }
 inline bool either(bool a, bool b) { return a || b; }
-inline LaneInts either(LaneInts a, LaneInts b) { return a | b; }
 inline bool invert(bool m) { return !m; }
-inline LaneInts invert(LaneInts m) { return ~m; }
 // a and not b.
 inline bool butNot(bool a, bool b) { return a && !b; }
-inline LaneInts butNot(LaneInts a, LaneInts b) { return a & ~b; }
 
 inline bool any(bool m) { return m; }
-inline bool any(LaneInts m) {
-    LaneInts folded = m;
-    for (int lane = 1; lane < laneCount; ++lane) folded[0] |= m[lane];
-    return folded[0] != 0;
-}
 inline bool all(bool m) { return m; }
-inline bool all(LaneInts m) {
-    for (int lane = 0; lane < laneCount; ++lane)
-        if (m[lane] == 0) return false;
-    return true;
-}
 
 // ---- Per-lane choice -----------------------------------------------------------
 
 inline double select(bool m, double a, double b) { return m ? a : b; }
-inline Lanes select(LaneInts m, Lanes a, Lanes b) { return m ? a : b; }
 inline std::int32_t select(bool m, std::int32_t a, std::int32_t b) { return m ? a : b; }
-inline LaneInts select(LaneInts m, LaneInts a, LaneInts b) { return m ? a : b; }
 
 // ---- Arithmetic that the operators do not cover -----------------------------------
 // abs and copysign act on the sign bit alone, as the scalar functions do.
 
 inline double abs(double x) { return std::abs(x); }
-inline Lanes abs(Lanes x) { return std::bit_cast<Lanes>(std::bit_cast<LaneInts>(x) & INT64_MAX); }
-
 inline double copysign(double x, double y) { return std::copysign(x, y); }
-inline Lanes copysign(Lanes x, Lanes y) {
-    return std::bit_cast<Lanes>((std::bit_cast<LaneInts>(x) & INT64_MAX)
-                                | (std::bit_cast<LaneInts>(y) & INT64_MIN));
-}
 
 // The correctly rounded square root of every lane.
 inline double sqrt(double x) { return std::sqrt(x); }
-inline Lanes sqrt(Lanes x) {
-    Lanes r = x;
-    for (int lane = 0; lane < laneCount; ++lane) r[lane] = __builtin_sqrt(x[lane]);
-    return r;
-}
 
 // ---- Lane by lane ----------------------------------------------------------------
 // For the rare steps where the matrices of a batch need different elements
 // (an element at a lane's own index, an exchange of a lane's own columns).
+// The lanes of a batch lie in order in memory, the registers one after the
+// other.
 
 inline double& lane(double& x, int /*k*/) { return x; }
 inline double& lane(Lanes& x, int k) { return reinterpret_cast<double*>(&x)[k]; }
+inline double lane(const Lanes& x, int k) { return reinterpret_cast<const double*>(&x)[k]; }
 inline std::int32_t lane(std::int32_t x, int /*k*/) { return x; }
-inline std::int32_t lane(LaneInts x, int k) { return static_cast<std::int32_t>(x[k]); }
+inline std::int32_t lane(const LaneInts& x, int k) {
+    return static_cast<std::int32_t>(reinterpret_cast<const std::int64_t*>(&x)[k]);
+}
 inline std::int32_t& lane(LaneErrors& x, int k) { return x[static_cast<std::size_t>(k)]; }
 inline bool lane(bool m, int /*k*/) { return m; }
 
@@ -170,19 +292,19 @@ inline void forEachLane(bool m, F&& f) {
     if (m) f(0);
 }
 template <typename F>
-inline void forEachLane(LaneInts m, F&& f) {
+inline void forEachLane(const LaneInts& m, F&& f) {
     for (int k = 0; k < laneCount; ++k)
-        if (m[k] != 0) f(k);
+        if (lane(m, k) != 0) f(k);
 }
 
 // The largest index among the lanes where m holds (at least floor).
 inline std::int32_t largest(std::int32_t x, bool /*m*/, std::int32_t floor) {
     return x > floor ? x : floor;
 }
-inline std::int32_t largest(LaneInts x, LaneInts m, std::int32_t floor) {
+inline std::int32_t largest(const LaneInts& x, const LaneInts& m, std::int32_t floor) {
     std::int32_t r = floor;
     for (int k = 0; k < laneCount; ++k)
-        if (m[k] != 0 && x[k] > r) r = static_cast<std::int32_t>(x[k]);
+        if (lane(m, k) != 0 && lane(x, k) > r) r = lane(x, k);
     return r;
 }
 
@@ -192,15 +314,17 @@ inline void setErrors(LaneErrors& e, std::int32_t value) { e.fill(value); }
 inline void setErrorsWhere(std::int32_t& e, bool m, std::int32_t value) {
     if (m) e = value;
 }
-inline void setErrorsWhere(LaneErrors& e, LaneInts m, std::int32_t value) {
+inline void setErrorsWhere(LaneErrors& e, const LaneInts& m, std::int32_t value) {
     for (int k = 0; k < laneCount; ++k)
-        if (m[k] != 0) e[static_cast<std::size_t>(k)] = value;
+        if (lane(m, k) != 0) e[static_cast<std::size_t>(k)] = value;
 }
 inline bool whereZero(std::int32_t e) { return e == 0; }
 inline LaneInts whereZero(const LaneErrors& e) {
     LaneInts m{};
-    for (int k = 0; k < laneCount; ++k) m[k] = e[static_cast<std::size_t>(k)] == 0 ? -1 : 0;
+    auto* bits = reinterpret_cast<std::int64_t*>(&m);
+    for (int k = 0; k < laneCount; ++k) bits[k] = e[static_cast<std::size_t>(k)] == 0 ? -1 : 0;
     return m;
 }
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

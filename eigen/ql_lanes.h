@@ -9,6 +9,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // The splitting point for eigenvalue l: the first m among l..n - 1 where
 // negligible(m) holds, in each lane, and n where none does.  The bound keeps
@@ -48,4 +49,5 @@ T atOwnIndex(const OneBased<T>& v, IndexOf<T> m, MaskOf<T> mask) {
     return x;
 }
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

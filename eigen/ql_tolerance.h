@@ -10,10 +10,14 @@
 
 #include <bit>
 
+#include "eigen/lane_width.h"
+
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 inline constexpr double eps = std::bit_cast<double>(0x3C7FFFFFFFFFFFFCULL);
 
 static_assert(eps == 0x1p-55 - 0x1p-106);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

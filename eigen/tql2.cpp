@@ -22,6 +22,7 @@
 #include "eigen/ql_tolerance.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ierr) {
@@ -151,4 +152,5 @@ void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ier
 template void tql2<double>(std::int32_t, std::int32_t, double*, double*, double*, std::int32_t&);
 template void tql2<Lanes>(std::int32_t, std::int32_t, Lanes*, Lanes*, Lanes*, LaneErrors&);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -5,6 +5,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Eigenvalues and eigenvectors of the real symmetric tridiagonal matrix with
 // diagonal d and subdiagonal e (e(i) couples rows i - 1 and i; e(1) is not
@@ -22,4 +23,5 @@ namespace vandrolik {
 template <typename T>
 void tql2(std::int32_t nm, std::int32_t n, T* d, T* e, T* z, ErrorsOf<T>& ierr);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -23,6 +23,7 @@
 #include "eigen/ql_tolerance.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 void tqlrat(std::int32_t n, T* dp, T* e2p, ErrorsOf<T>& ierr) {
@@ -136,4 +137,5 @@ void tqlrat(std::int32_t n, T* dp, T* e2p, ErrorsOf<T>& ierr) {
 template void tqlrat<double>(std::int32_t, double*, double*, std::int32_t&);
 template void tqlrat<Lanes>(std::int32_t, Lanes*, Lanes*, LaneErrors&);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -5,6 +5,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Eigenvalues of the real symmetric tridiagonal matrix with diagonal d and
 // squared subdiagonal e2 (e2(i) couples rows i - 1 and i) by the rational QL
@@ -18,4 +19,5 @@ namespace vandrolik {
 template <typename T>
 void tqlrat(std::int32_t n, T* d, T* e2, ErrorsOf<T>& ierr);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -3,7 +3,10 @@
 // angles in radians.
 #pragma once
 
+#include "eigen/lane_width.h"
+
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // The applied magnetic field: 0.1 T along the quantisation axis z.  theta is
 // the polar angle of the field, phi its azimuth.  phi is this decimal, which
@@ -41,4 +44,5 @@ constexpr double exchangeTwoTwo = 4.0;
 // sqrt(3)*2/2 = sqrt(3).  It multiplies the rhombic parameter E of the ion.
 constexpr double rhombicRoot3 = 1.7320508075688772;
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -7,6 +7,7 @@
 #include "hamiltonian/pairham_in_field.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // The field is 0.1 T along z: Bx and By come out zero and the matrix real,
 // but the transverse elements are still built at every call.
@@ -22,4 +23,5 @@ void pairham(const PairParametersOf<T>& params, T* ar, T* ai) {
 template void pairham<double>(const PairParameters&, double*, double*);
 template void pairham<Lanes>(const PairParametersOf<Lanes>&, Lanes*, Lanes*);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

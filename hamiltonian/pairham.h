@@ -1,6 +1,9 @@
 #pragma once
 
+#include "eigen/lane_width.h"
+
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // The parameters of one sweep point, all in cm^-1.  The exchange term is
 // -2J S1.S2, so a positive J puts the total-spin-3 multiplet lowest.  T is
@@ -24,4 +27,5 @@ using PairParameters = PairParametersOf<double>;
 template <typename T>
 void pairham(const PairParametersOf<T>& params, T* ar, T* ai);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

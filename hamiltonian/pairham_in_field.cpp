@@ -6,6 +6,7 @@
 #include "hamiltonian/pair_constants.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 namespace {
 
@@ -171,4 +172,5 @@ template void pairhamInField<double>(const PairParameters&, const PairField&, do
 template void pairhamInField<Lanes>(const PairParametersOf<Lanes>&, const PairField&, Lanes*,
                                     Lanes*);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

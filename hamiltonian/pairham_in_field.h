@@ -3,6 +3,7 @@
 #include "hamiltonian/pairham.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // The field components that enter the matrix: Bx multiplies the real parts and
 // By the imaginary parts of the transverse Zeeman elements (in tesla), muBBz is
@@ -25,4 +26,5 @@ struct PairField {
 template <typename T>
 void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T* ar, T* ai);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

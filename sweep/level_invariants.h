@@ -13,6 +13,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 template <typename T>
 struct LevelInvariants {
@@ -56,4 +57,5 @@ MaskOf<T> levelsMatch(const LevelInvariants<T>& m, const T* w, std::size_t n) {
                 abs(squares - m.squares) <= 1e-9 * m.squares);
 }
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -24,6 +24,7 @@
 #include "eigen/lanes.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Lanes whose n values are all finite: x*0 is 0 for a finite x and NaN for an
 // infinity or a NaN, and a sum keeps a NaN.
@@ -108,4 +109,5 @@ PowerOfTwoScale<T> scaleToNearOne(T* ar, T* ai, std::size_t n) {
     return s;
 }
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

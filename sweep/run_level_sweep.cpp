@@ -10,9 +10,10 @@
 #include "answers/byte_source.h"
 #include "sweep/ask_questions.h"
 #include "sweep/interruption.h"
+#include "sweep/lane_width_choice.h"
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
-#include "sweep/sweep_levels.h"
+#include "sweep/sweep_at_width.h"
 #include "sweep/sweep_points.h"
 #include "sweep/sweep_settings.h"
 
@@ -45,6 +46,9 @@ void occupyClosedStandardDescriptors() {
 }  // namespace
 
 int runLevelSweep(RunHooks hooks) {
+    // The widest batch of sweep points that this processor can compute, chosen
+    // once; every width writes the same tables.
+    const int laneWidth = laneWidthOfThisProcessor();
     occupyClosedStandardDescriptors();
     // A reader that has gone away, and a file grown to the size limit, are
     // write failures to report, not signals that end the run before the
@@ -66,7 +70,7 @@ int runLevelSweep(RunHooks hooks) {
             reportSystemFailure(outputs, locked->statement, locked->error);
         }
     }
-    sweepLevels(outputs, settings);
+    sweepLevelsAtWidth(laneWidth, outputs, settings);
     const auto failure = closeOutputs(outputs);
     // Interrupted: the tables now end at the same whole point.  A write that
     // failed on the way (a terminal hung up) is not reported; the signal

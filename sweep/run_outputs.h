@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,10 @@
 #include "tables/table_channel.h"
 
 namespace vandrolik {
+
+// The buffer of "fort.30", in bytes (those of "fort.10" and "fort.20" keep
+// 8192).
+inline constexpr std::size_t vectorTableBufferSize = 65536;
 
 // Points of the run at which a test can act; none is set in the program.
 struct RunHooks {
@@ -28,7 +33,10 @@ struct RunOutputs {
     int consoleStatement = statement::promptJ;
     TableChannel levels{10, statement::levelRecord};
     TableChannel gaps{20, statement::gapRecord};
-    TableChannel vectors{30, statement::vectorRecord};
+    // The eigenvector table carries 256 records a point, about 15 kB: its
+    // buffer is large enough that the system calls that write it cost
+    // little beside the records themselves.
+    TableChannel vectors{30, statement::vectorRecord, vectorTableBufferSize};
     ProgressLine progress;
     RunHooks hooks;
 };

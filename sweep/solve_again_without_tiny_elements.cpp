@@ -31,22 +31,16 @@
 
 #include "eigen/ch.h"
 #include "hamiltonian/pairham_in_field.h"
+#include "sweep/solver_arrays.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 namespace {
 
-constexpr std::int32_t order = 16;
-constexpr auto levels = static_cast<std::size_t>(order);
-constexpr std::size_t elements = levels * levels;
-
-template <typename T>
-struct SolverArrays {
-    std::array<T, elements> ar, ai, zr, zi;
-    std::array<T, levels> w, worke, worke2;
-    std::array<T, 2 * levels> worktau;
-    ErrorsOf<T> ierr{};
-};
+constexpr std::int32_t order = pairOrder;
+constexpr std::size_t levels = pairLevels;
+constexpr std::size_t elements = pairElements;
 
 template <typename T>
 MaskOf<T> finiteParameters(const PairParametersOf<T>& p) {
@@ -147,4 +141,5 @@ template void solveAgainWithoutTinyElements<Lanes>(const PairParametersOf<Lanes>
                                                    std::int32_t, PowerOfTwoScale<Lanes>&, Lanes*,
                                                    Lanes*, Lanes*, LaneErrors&);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

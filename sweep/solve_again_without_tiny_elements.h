@@ -9,6 +9,7 @@
 #include "sweep/power_of_two_scale.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // Matrix elements below a fraction of a point's largest element are treated
 // as zero when the point is solved again: first below 2^-400 (about 3.9e-121,
@@ -38,4 +39,5 @@ void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, MaskOf<T> 
                                    std::int32_t matz, PowerOfTwoScale<T>& scale, T* w, T* zr, T* zi,
                                    ErrorsOf<T>& ierr);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

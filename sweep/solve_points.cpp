@@ -8,6 +8,7 @@
 #include "sweep/solve_again_without_tiny_elements.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 namespace {
 
@@ -35,4 +36,5 @@ template void solvePoints<double>(const PairParameters&, std::int32_t, double*, 
 template void solvePoints<Lanes>(const PairParametersOf<Lanes>&, std::int32_t, Lanes*, Lanes*,
                                  Lanes*, Lanes*, Lanes*, Lanes*, Lanes*, Lanes*, LaneErrors&);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -6,6 +6,7 @@
 #include "hamiltonian/pairham.h"
 
 namespace vandrolik {
+inline namespace VANDROLIK_LANES {
 
 // The levels, and with matz != 0 the eigenvectors, of the pair Hamiltonian
 // of every point of a batch (T = Lanes, one point per lane) or of one point
@@ -21,4 +22,5 @@ template <typename T>
 void solvePoints(const PairParametersOf<T>& params, std::int32_t matz, T* ar, T* ai, T* w, T* zr,
                  T* zi, T* worke, T* worke2, T* worktau, ErrorsOf<T>& ierr);
 
+}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

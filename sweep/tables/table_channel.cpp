@@ -34,8 +34,11 @@ std::string_view outputErrorText(int error) {
     return std::strerror(error);
 }
 
-TableChannel::TableChannel(int number, int statement)
-    : number_(number), statement_(statement), fileName_("fort." + std::to_string(number)) {}
+TableChannel::TableChannel(int number, int statement, std::size_t bufferSize)
+    : number_(number),
+      statement_(statement),
+      fileName_("fort." + std::to_string(number)),
+      out_(bufferSize) {}
 
 TableChannel::~TableChannel() {
     if (out_.fd() >= 0) ::close(out_.fd());

@@ -20,7 +20,8 @@ std::string_view outputErrorText(int error);
 // existing file is not truncated on opening: the first record overwrites its
 // start, is written out at once and the file is cut behind it, so nothing of
 // the old content survives even if the run stops right after.  Later records
-// go through the 8192-byte buffer.
+// go through the channel's buffer (8192 bytes unless the channel is given
+// another size).
 //
 // A regular file is locked for the whole run (a POSIX write lock on the whole
 // file, released when it is closed), so two runs in one folder cannot write
@@ -36,8 +37,9 @@ std::string_view outputErrorText(int error);
 class TableChannel {
 public:
     // number: the channel, naming the file; statement: the statement number
-    // of the channel's record, shown when the table fails.
-    TableChannel(int number, int statement);
+    // of the channel's record, shown when the table fails; bufferSize: the
+    // bytes gathered before they are written.
+    TableChannel(int number, int statement, std::size_t bufferSize = BufferedFile::defaultCapacity);
     ~TableChannel();
     TableChannel(const TableChannel&) = delete;
     TableChannel& operator=(const TableChannel&) = delete;

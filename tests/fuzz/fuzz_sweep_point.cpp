@@ -125,11 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < laneCount; ++k) {
         require(lierr[static_cast<std::size_t>(k)] == ierr, "a lane differs");
         for (std::size_t j = 0; j < levels; ++j)
-            require(vandrolik::test::sameBits(lw[j][k], w[j]), "a lane differs");
+            require(vandrolik::test::sameBits(vandrolik::lane(lw[j], k), w[j]), "a lane differs");
         if (matz == 0) continue;
         for (std::size_t i = 0; i < elements; ++i) {
-            require(vandrolik::test::sameBits(lzr[i][k], zr[i]), "a lane differs");
-            require(vandrolik::test::sameBits(lzi[i][k], zi[i]), "a lane differs");
+            require(vandrolik::test::sameBits(vandrolik::lane(lzr[i], k), zr[i]), "a lane differs");
+            require(vandrolik::test::sameBits(vandrolik::lane(lzi[i], k), zi[i]), "a lane differs");
         }
     }
     return 0;

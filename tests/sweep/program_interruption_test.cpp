@@ -166,11 +166,16 @@ TEST(StopSignal, FromTheCpuTimeLimitEndsTheSweepAfterAWholePoint) {
         const rlimit cpu{1, 10};
         ::setrlimit(RLIMIT_CPU, &cpu);
     };
-    SweepInProgress sweep(options);
-    const RunResult result = sweep.run.wait();
+    // The sweep computes more than the runaway limit's 256 MiB of levels in
+    // one second of processor time: the limit here leaves room for that
+    // second and still stops a run that the signal did not end.
+    options.fileSizeLimit = rlim_t{4} << 30;
+    ScratchDirectory dir;
+    ProgramRun run(dir, options);
+    const RunResult result = run.wait();
     EXPECT_EQ(result.signal, SIGXCPU) << result.err;
     EXPECT_EQ(result.out.size(), promptBytes);
-    expectTablesEndAtTheSameWholePoint(sweep.dir, false);
+    expectTablesEndAtTheSameWholePoint(dir, false);
 }
 
 TEST(StopSignal, OfTwoCloseTogetherTheFirstEndsTheRun) {

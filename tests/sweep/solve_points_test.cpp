@@ -96,10 +96,10 @@ std::array<Solution, laneCount> solvedAsBatch(const std::vector<Point>& points, 
     std::array<Solution, laneCount> solutions;
     for (int k = 0; k < laneCount; ++k) {
         Solution& s = solutions[static_cast<std::size_t>(k)];
-        for (std::size_t j = 0; j < levels; ++j) s.w[j] = w[j][k];
+        for (std::size_t j = 0; j < levels; ++j) s.w[j] = lane(w[j], k);
         for (std::size_t i = 0; i < elements; ++i) {
-            s.zr[i] = zr[i][k];
-            s.zi[i] = zi[i][k];
+            s.zr[i] = lane(zr[i], k);
+            s.zi[i] = lane(zi[i], k);
         }
         s.ierr = ierr[static_cast<std::size_t>(k)];
     }

@@ -1,0 +1,79 @@
+#include "sweep/write_point_records.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "sweep/report_failure.h"
+#include "tables/write_table_record.h"
+
+namespace vandrolik {
+
+namespace {
+
+constexpr std::size_t levels = PointResults::levels;
+
+void check(RunOutputs& outputs, const TableChannel& table, int error) {
+    if (error != 0) reportSystemFailure(outputs, table.statement(), error);
+}
+
+// The eigenvector records " D1  w(j)  Re z(i,j)  Im z(i,j)" CR LF, level by
+// level: the sixteen records of level j are assembled together (D1 and w(j)
+// copied, the components rendered in place, a column at a time) and then
+// appended one by one, so the table's buffer is written out at the same
+// records as when each record was rendered on its own.
+constexpr std::size_t vectorRecordSize = recordSize<3>;
+constexpr std::size_t levelFieldAt = 1 + expFieldWidth + 2;
+constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
+constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
+
+// For each level j (ascending) its sixteen components in basis order.
+// Vectors of a point where the solver did not converge are not
+// eigenvectors, and are shown as NaN.
+void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
+                        const std::array<ExpField, levels>& levelFields,
+                        const PointResults& point) {
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+    std::array<char, vectorRecordSize> blank{};
+    blank.fill(' ');
+    std::memcpy(&blank[1], d1.data(), expFieldWidth);
+    blank[vectorRecordSize - 2] = '\r';
+    blank[vectorRecordSize - 1] = '\n';
+
+    std::array<char, levels * vectorRecordSize> records;
+    std::array<double, levels> re, im;
+    for (std::size_t j = 0; j < levels; ++j) {
+        std::memcpy(&blank[levelFieldAt], levelFields[j].data(), expFieldWidth);
+        for (std::size_t i = 0; i < levels; ++i) {
+            std::memcpy(&records[i * vectorRecordSize], blank.data(), vectorRecordSize);
+            re[i] = point.converged ? point.zr[(j * levels) + i] : notANumber;
+            im[i] = point.converged ? point.zi[(j * levels) + i] : notANumber;
+        }
+        formatExpFields(re, &records[realPartAt], vectorRecordSize);
+        formatExpFields(im, &records[imaginaryPartAt], vectorRecordSize);
+        for (std::size_t i = 0; i < levels; ++i) {
+            check(outputs, outputs.vectors,
+                  writeAssembledRecord<vectorRecordSize>(outputs.vectors,
+                                                         &records[i * vectorRecordSize]));
+        }
+    }
+}
+
+}  // namespace
+
+// The sixteen levels are rendered once, for the level table and for the
+// eigenvector table.
+void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
+                       const PointResults& point) {
+    const ExpField d1 = expField(point.D1);
+    std::array<ExpField, levels> levelFields;
+    for (std::size_t j = 0; j < levels; ++j) levelFields[j] = expField(point.w[j]);
+    for (const ExpField& level : levelFields) {
+        check(outputs, outputs.levels, writeRecord(outputs.levels, d1, level));
+    }
+    check(outputs, outputs.gaps, writeTableRecord(outputs.gaps, d1, point.w[2] - point.w[0]));
+    if (settings.matz != 0) writeVectorRecords(outputs, d1, levelFields, point);
+}
+
+}  // namespace vandrolik

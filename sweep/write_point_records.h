@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "sweep/run_outputs.h"
+#include "sweep/sweep_settings.h"
+
+namespace vandrolik {
+
+// The results of one sweep point as the solver left them in its lane of a
+// batch: the sixteen levels in ascending order and, with eigenvectors, vector
+// j in column j of zr (real parts) and zi (imaginary parts), component k at
+// position (j - 1)*16 + (k - 1).
+struct PointResults {
+    static constexpr std::size_t levels = 16;
+    double D1 = 0;
+    std::array<double, levels> w{};
+    std::array<double, levels * levels> zr{}, zi{};
+    bool converged = true;  // the solver's ierr was 0
+};
+
+// Appends the point's records in the order of the one-point sweep: sixteen
+// level records to "fort.10", the gap w(3) - w(1) to "fort.20" and, when
+// eigenvectors are asked for, the 256 vector records to "fort.30" (level j
+// ascending, component k in basis order within it; NaN components where the
+// solver did not converge).  A table that cannot be written ends the run
+// through the failure report.
+void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
+                       const PointResults& point);
+
+}  // namespace vandrolik
