@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 const std::string longSweep = "1\n0 5 0.000001\n0\n0.1 0.2\n1\n";
 // Ends a run that does not stop when told before it fills the disk.
 constexpr rlim_t runawayLimit = 256 << 20;
+// A second of processor time without eigenvectors writes some 500 MB of
+// level table on a fast machine: room for several times that.
+constexpr rlim_t cpuSecondLimit = rlim_t{4} << 30;
 // The prompts of the five questions.
 constexpr std::size_t promptBytes = 219;
 
@@ -60,11 +63,12 @@ std::vector<Signal> stopSignals() {
 struct SweepInProgress {
     ScratchDirectory dir;
     ProgramRun run;
-    explicit SweepInProgress(RunOptions options = RunOptions{longSweep})
-        : run(dir, withRunawayLimit(std::move(options))) {}
+    explicit SweepInProgress(RunOptions options = RunOptions{longSweep},
+                             rlim_t fileSizeLimit = runawayLimit)
+        : run(dir, withLimit(std::move(options), fileSizeLimit)) {}
 
-    static RunOptions withRunawayLimit(RunOptions options) {
-        options.fileSizeLimit = runawayLimit;
+    static RunOptions withLimit(RunOptions options, rlim_t fileSizeLimit) {
+        options.fileSizeLimit = fileSizeLimit;
         return options;
     }
 };
@@ -166,16 +170,11 @@ TEST(StopSignal, FromTheCpuTimeLimitEndsTheSweepAfterAWholePoint) {
         const rlimit cpu{1, 10};
         ::setrlimit(RLIMIT_CPU, &cpu);
     };
-    // The sweep computes more than the runaway limit's 256 MiB of levels in
-    // one second of processor time: the limit here leaves room for that
-    // second and still stops a run that the signal did not end.
-    options.fileSizeLimit = rlim_t{4} << 30;
-    ScratchDirectory dir;
-    ProgramRun run(dir, options);
-    const RunResult result = run.wait();
+    SweepInProgress sweep(options, cpuSecondLimit);
+    const RunResult result = sweep.run.wait();
     EXPECT_EQ(result.signal, SIGXCPU) << result.err;
     EXPECT_EQ(result.out.size(), promptBytes);
-    expectTablesEndAtTheSameWholePoint(dir, false);
+    expectTablesEndAtTheSameWholePoint(sweep.dir, false);
 }
 
 TEST(StopSignal, OfTwoCloseTogetherTheFirstEndsTheRun) {
