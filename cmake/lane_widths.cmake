@@ -7,11 +7,11 @@
 # these flags.
 #
 #    2 lanes: SSE2, every x86-64 processor (no flags beyond the build's own)
-#    4 lanes: AVX2
-#    8 lanes: AVX-512 (foundation, double and quadword, vector length, byte
-#             and word instructions)
-#   16 lanes: the same in two registers, whose chains of dependent divisions
-#             and additions run side by side (the widest, chosen with AVX-512)
+#    4 lanes: AVX2, one register
+#    8 lanes: AVX2 in two registers, whose chains of dependent divisions and
+#             square roots run side by side (chosen with AVX2)
+#   16 lanes: AVX-512 (foundation, double and quadword, vector length, byte
+#             and word instructions) in two registers (chosen with AVX-512)
 #
 # None of them lets the compiler fuse a product into a sum: contraction is off
 # for every file (-ffp-contract=off), so the instruction set changes no
@@ -19,8 +19,9 @@
 set(VANDROLIK_LANE_WIDTHS 2 4 8 16)
 set(vandrolik_lane_flags_2 "")
 set(vandrolik_lane_flags_4 -mavx2)
-set(vandrolik_lane_flags_8 -mavx512f -mavx512dq -mavx512vl -mavx512bw)
-set(vandrolik_lane_flags_16 ${vandrolik_lane_flags_8})
+set(vandrolik_lane_flags_8 -mavx2)
+set(vandrolik_lane_registers_8 2)
+set(vandrolik_lane_flags_16 -mavx512f -mavx512dq -mavx512vl -mavx512bw)
 set(vandrolik_lane_registers_16 2)
 
 # Compiles target for the lane width: its files and those of every target

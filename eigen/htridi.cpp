@@ -28,6 +28,7 @@
 #include "eigen/htridi.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "eigen/column_major.h"
 #include "eigen/complex_modulus.h"
@@ -39,62 +40,106 @@ inline namespace VANDROLIK_LANES {
 namespace {
 
 // Neighbouring columns whose sums below run side by side: eight chains of
-// additions in flight, four columns of one register each or two of two.
-constexpr std::int32_t columnsAtOnce = 4 / laneRegisters;
+// additions in flight, the real and imaginary sums of four columns.  A
+// two-register batch runs them one register after the other, so that the
+// accumulators and their operands stay in registers.
+constexpr std::int32_t columnsAtOnce = 4;
 
 // Columns j = first .. first + Columns - 1 of p = B*conj(u) / h for the
 // reduction of row i (B the leading l x l block, u row i left of the
-// diagonal): e(j) and tau(2, j) receive the real and imaginary parts, and f
-// adds e(j)*ar(i, j) - tau(2, j)*ai(i, j) for each j in increasing order.
-// Each column's two sums are dependent chains of additions; the Columns
-// columns' chains are independent of one another and run together.  Every
-// sum adds its terms in increasing k, from the stored lower part of row j
-// for k <= j and from column j below the diagonal (the conjugate of the
-// upper part) beyond, exactly as when the columns are taken one by one.
-template <std::int32_t Columns, typename T>
+// diagonal), in register r of the batch: e(j) and tau(2, j) receive the real
+// and imaginary parts, and f adds e(j)*ar(i, j) - tau(2, j)*ai(i, j) for each
+// j in increasing order.  Each column's two sums are dependent chains of
+// additions; the Columns columns' chains are independent of one another and
+// run together.  Every sum adds its terms in increasing k, from the stored
+// lower part of row j for k <= j and from column j below the diagonal (the
+// conjugate of the upper part) beyond, exactly as when the columns are taken
+// one by one.
+template <std::int32_t Columns, typename T, int R>
 inline void blockTimesRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
-                          std::int32_t l, std::int32_t first, T h, const OneBased<T>& e,
-                          const ColumnMajor<T>& tau, T& f) {
-    T g[Columns];
-    T gi[Columns];
+                          std::int32_t l, std::int32_t first, const T& h, const OneBased<T>& e,
+                          const ColumnMajor<T>& tau, T& f, RegisterIndex<R> r) {
+    using V = std::remove_cvref_t<decltype(inRegister(h, r))>;
+    const T zero = splat<T>(0.0);
+    V g[Columns];
+    V gi[Columns];
     for (std::int32_t c = 0; c < Columns; ++c) {
-        g[c] = splat<T>(0.0);
-        gi[c] = splat<T>(0.0);
+        g[c] = inRegister(zero, r);
+        gi[c] = g[c];
     }
     for (std::int32_t k = 1; k <= l; ++k) {
-        const T uRe = ar(i, k);
-        const T uIm = ai(i, k);
+        const V uRe = inRegister(ar(i, k), r);
+        const V uIm = inRegister(ai(i, k), r);
         for (std::int32_t c = 0; c < Columns; ++c) {
             const std::int32_t j = first + c;
             if (k <= j) {
-                g[c] = g[c] + ar(j, k) * uRe + ai(j, k) * uIm;
-                gi[c] = gi[c] - ar(j, k) * uIm + ai(j, k) * uRe;
+                const V& re = inRegister(ar(j, k), r);
+                const V& im = inRegister(ai(j, k), r);
+                g[c] = g[c] + re * uRe + im * uIm;
+                gi[c] = gi[c] - re * uIm + im * uRe;
             } else {
-                g[c] = g[c] + ar(k, j) * uRe - ai(k, j) * uIm;
-                gi[c] = gi[c] - ar(k, j) * uIm - ai(k, j) * uRe;
+                const V& re = inRegister(ar(k, j), r);
+                const V& im = inRegister(ai(k, j), r);
+                g[c] = g[c] + re * uRe - im * uIm;
+                gi[c] = gi[c] - re * uIm - im * uRe;
             }
         }
     }
+    V& fR = inRegister(f, r);
+    const V& hR = inRegister(h, r);
     for (std::int32_t c = 0; c < Columns; ++c) {
         const std::int32_t j = first + c;
-        e(j) = g[c] / h;
-        tau(2, j) = gi[c] / h;
-        f = f + e(j) * ar(i, j) - tau(2, j) * ai(i, j);
+        V& p = inRegister(e(j), r);
+        V& pi = inRegister(tau(2, j), r);
+        p = g[c] / hR;
+        pi = gi[c] / hR;
+        fR = fR + p * inRegister(ar(i, j), r) - pi * inRegister(ai(i, j), r);
     }
 }
 
 // The same for the given number of columns, 1..Columns.
-template <std::int32_t Columns, typename T>
+template <std::int32_t Columns, typename T, int R>
 inline void blockTimesRow(std::int32_t columns, const ColumnMajor<T>& ar, const ColumnMajor<T>& ai,
-                          std::int32_t i, std::int32_t l, std::int32_t first, T h,
-                          const OneBased<T>& e, const ColumnMajor<T>& tau, T& f) {
+                          std::int32_t i, std::int32_t l, std::int32_t first, const T& h,
+                          const OneBased<T>& e, const ColumnMajor<T>& tau, T& f,
+                          RegisterIndex<R> r) {
     if constexpr (Columns > 1) {
         if (columns < Columns) {
-            blockTimesRow<Columns - 1>(columns, ar, ai, i, l, first, h, e, tau, f);
+            blockTimesRow<Columns - 1>(columns, ar, ai, i, l, first, h, e, tau, f, r);
             return;
         }
     }
-    blockTimesRow<Columns>(ar, ai, i, l, first, h, e, tau, f);
+    blockTimesRow<Columns>(ar, ai, i, l, first, h, e, tau, f, r);
+}
+
+// Row j of B = B - q*u^H - u*q^H on the lower triangle, k = 1 .. j, where
+// the lanes of transform are transformed, in register r of the batch:
+// (f, fi) is u(j) conjugated, (g, gi) q(j), and the columns k of q (real
+// parts in e, imaginary parts negated in tau(2, .)) and of u (row i of ar
+// and ai) are final.
+template <typename T, int R>
+inline void updateBlockRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                           std::int32_t j, const OneBased<T>& e, const ColumnMajor<T>& tau,
+                           const T& f, const T& g, const T& fi, const T& gi,
+                           const MaskOf<T>& transform, RegisterIndex<R> r) {
+    using V = std::remove_cvref_t<decltype(inRegister(f, r))>;
+    const V fR = inRegister(f, r);
+    const V gR = inRegister(g, r);
+    const V fiR = inRegister(fi, r);
+    const V giR = inRegister(gi, r);
+    const auto& on = inRegister(transform, r);
+    for (std::int32_t k = 1; k <= j; ++k) {
+        V& re = inRegister(ar(j, k), r);
+        V& im = inRegister(ai(j, k), r);
+        const V ek = inRegister(e(k), r);
+        const V tk = inRegister(tau(2, k), r);
+        const V uRe = inRegister(ar(i, k), r);
+        const V uIm = inRegister(ai(i, k), r);
+        const V xr = re - fR * ek - gR * uRe + fiR * tk + giR * uIm;
+        const V xi = im - fR * tk - gR * uIm - fiR * ek - giR * uRe;
+        re = select(on, xr, re);
+        im = select(on, xi, im);
+    }
 }
 
 }  // namespace
@@ -177,10 +222,12 @@ void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2
                     // absolute parts of the scaled row sum to 1, so one of
                     // them is at least 1/(2l) and h is at least 1/(4l^2).
                     f = zero;
-                    for (std::int32_t j = 1; j <= l; j += columnsAtOnce) {
-                        const std::int32_t columns = std::min(columnsAtOnce, l - j + 1);
-                        blockTimesRow<columnsAtOnce>(columns, ar, ai, i, l, j, h, e, tau, f);
-                    }
+                    forEachRegister<T>([&](auto r) {
+                        for (std::int32_t j = 1; j <= l; j += columnsAtOnce) {
+                            const std::int32_t columns = std::min(columnsAtOnce, l - j + 1);
+                            blockTimesRow<columnsAtOnce>(columns, ar, ai, i, l, j, h, e, tau, f, r);
+                        }
+                    });
 
                     const T hh = f / (h + h);
 
@@ -193,14 +240,9 @@ void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2
                         const T fi = -ai(i, j);
                         const T gi = tau(2, j) - hh * fi;
                         tau(2, j) = -gi;
-                        for (std::int32_t k = 1; k <= j; ++k) {
-                            const T xr =
-                                ar(j, k) - f * e(k) - g * ar(i, k) + fi * tau(2, k) + gi * ai(i, k);
-                            const T xi =
-                                ai(j, k) - f * tau(2, k) - g * ai(i, k) - fi * e(k) - gi * ar(i, k);
-                            ar(j, k) = select(transform, xr, ar(j, k));
-                            ai(j, k) = select(transform, xi, ai(j, k));
-                        }
+                        forEachRegister<T>([&](auto r) {
+                            updateBlockRow(ar, ai, i, j, e, tau, f, g, fi, gi, transform, r);
+                        });
                     }
                 }
 

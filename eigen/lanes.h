@@ -12,11 +12,11 @@
 // stays a sum of the same two operands, a product the product of the same
 // two, and nothing is contracted into a fused multiply-add (the build
 // forbids it), so every lane's result has the bits the one-matrix call gives.
-// The width is fixed for each translation unit (eigen/lane_width.h): eight
-// doubles compiled for AVX-512, four for AVX2, two for SSE2, so every
-// operation maps onto one instruction of the width's registers; the
-// compiler's vector extensions carry them, with no instruction-set
-// intrinsics.
+// The width is fixed for each translation unit (eigen/lane_width.h): sixteen
+// doubles in two registers of AVX-512, eight in two of AVX2, four in one of
+// AVX2, two in one of SSE2, so every operation maps onto one instruction per
+// register; the compiler's vector extensions carry them, with no
+// instruction-set intrinsics.
 #pragma once
 
 #include <array>
@@ -269,6 +269,56 @@ inline double copysign(double x, double y) { return std::copysign(x, y); }
 
 // The correctly rounded square root of every lane.
 inline double sqrt(double x) { return std::sqrt(x); }
+
+// ---- Register by register ----------------------------------------------------------
+// A step whose every lane is independent of the others (an update of each
+// element of a block) can run over the registers of a batch one after the
+// other: the same operations on the same operands, lane by lane, so the same
+// bits, but with half the values live at once, which keeps a two-register
+// batch's operands in registers where both halves together would not fit.
+// forEachRegister<T>(f) calls f(r) for r = 0 .. registers - 1 (one call for a
+// double or a one-register batch), r a compile-time constant, and
+// inRegister(x, r) is register r of x (x itself where there is one).
+
+template <int R>
+using RegisterIndex = std::integral_constant<int, R>;
+
+template <typename T, typename F>
+inline void forEachRegister(F&& f) {
+    if constexpr (std::is_same_v<T, double> || laneRegisters == 1) {
+        f(RegisterIndex<0>{});
+    } else {
+        f(RegisterIndex<0>{});
+        f(RegisterIndex<1>{});
+    }
+}
+
+template <typename X, int R>
+inline X& inRegister(X& x, RegisterIndex<R> /*r*/) {
+    return x;
+}
+template <typename X, int R>
+inline const X& inRegister(const X& x, RegisterIndex<R> /*r*/) {
+    return x;
+}
+#if VANDROLIK_LANE_REGISTERS != 1
+template <typename V, int R>
+inline V& inRegister(TwoRegisters<V>& x, RegisterIndex<R> /*r*/) {
+    if constexpr (R == 0) {
+        return x.lo;
+    } else {
+        return x.hi;
+    }
+}
+template <typename V, int R>
+inline const V& inRegister(const TwoRegisters<V>& x, RegisterIndex<R> /*r*/) {
+    if constexpr (R == 0) {
+        return x.lo;
+    } else {
+        return x.hi;
+    }
+}
+#endif
 
 // ---- Lane by lane ----------------------------------------------------------------
 // For the rare steps where the matrices of a batch need different elements

@@ -16,16 +16,16 @@ struct ProcessorFeatures {
 inline constexpr int laneWidths[] = {2, 4, 8, 16};
 
 // Whether the processor has the instruction set of the lane width
-// (cmake/lane_widths.cmake): 2 lanes run on every x86-64 processor, 4 need
-// AVX2, 8 and 16 (two registers of eight) AVX-512 in all four parts and AVX2,
-// which that code uses as well.
+// (cmake/lane_widths.cmake): 2 lanes run on every x86-64 processor, 4 (one
+// register) and 8 (two registers) need AVX2, 16 (two registers of eight)
+// AVX-512 in all four parts and AVX2, which that code uses as well.
 constexpr bool runsLaneWidth(const ProcessorFeatures& f, int width) {
     switch (width) {
         case 2:
             return true;
         case 4:
-            return f.avx2;
         case 8:
+            return f.avx2;
         case 16:
             return f.avx2 && f.avx512f && f.avx512dq && f.avx512vl && f.avx512bw;
         default:
@@ -34,8 +34,9 @@ constexpr bool runsLaneWidth(const ProcessorFeatures& f, int width) {
 }
 
 // The width the program computes with: the widest that the processor runs.
-// With AVX-512 that is 16, two registers whose chains of dependent divisions
-// and additions run side by side, which is faster than eight lanes in one.
+// That is a batch of two registers, whose chains of dependent divisions and
+// square roots run side by side, which is faster than one register: 8 lanes
+// with AVX2, 16 with AVX-512.
 constexpr int laneWidthFor(const ProcessorFeatures& f) {
     int widest = 2;
     for (const int width : laneWidths) {

@@ -48,7 +48,7 @@ void occupyClosedStandardDescriptors() {
 int runLevelSweep(RunHooks hooks) {
     // The widest batch of sweep points that this processor can compute, chosen
     // once; every width writes the same tables.
-    const int laneWidth = laneWidthOfThisProcessor();
+    const int laneWidth = hooks.laneWidth != 0 ? hooks.laneWidth : laneWidthOfThisProcessor();
     occupyClosedStandardDescriptors();
     // A reader that has gone away, and a file grown to the size limit, are
     // write failures to report, not signals that end the run before the

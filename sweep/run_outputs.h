@@ -17,8 +17,14 @@ namespace vandrolik {
 // 8192).
 inline constexpr std::size_t vectorTableBufferSize = 65536;
 
-// Points of the run at which a test can act; none is set in the program.
+// Points of the run at which a test or a benchmark can act; none is set in
+// the program.
 struct RunHooks {
+    // The lane width to compute with instead of the processor's choice: one
+    // of laneWidths that the processor runs (0: the processor's choice).  A
+    // benchmark runs the program as it runs on a processor with fewer
+    // instruction sets.
+    int laneWidth = 0;
     // At the end of the run, right after the file of a table is closed, with
     // the table's channel number: a test holds the run up there to show that
     // no other run gets in while this one still holds a table.

@@ -25,7 +25,7 @@ TEST(LaneWidthChoice, WidestWidthWhoseInstructionsThereAreAll) {
     struct Case {
         ProcessorFeatures features;
         int width;
-        bool runs8;  // and 16
+        bool runs16;
     };
     constexpr ProcessorFeatures avx512{
         .avx2 = true, .avx512f = true, .avx512dq = true, .avx512vl = true, .avx512bw = true};
@@ -35,11 +35,11 @@ TEST(LaneWidthChoice, WidestWidthWhoseInstructionsThereAreAll) {
     };
     const Case cases[] = {
         {{}, 2, false},                               // any x86-64: SSE2
-        {{.avx2 = true}, 4, false},                   // AVX2 without AVX-512
-        {{.avx2 = true, .avx512f = true}, 4, false},  // the foundation alone
-        {without(avx512, &ProcessorFeatures::avx512dq), 4, false},
-        {without(avx512, &ProcessorFeatures::avx512vl), 4, false},
-        {without(avx512, &ProcessorFeatures::avx512bw), 4, false},
+        {{.avx2 = true}, 8, false},                   // AVX2 without AVX-512: two registers
+        {{.avx2 = true, .avx512f = true}, 8, false},  // the foundation alone
+        {without(avx512, &ProcessorFeatures::avx512dq), 8, false},
+        {without(avx512, &ProcessorFeatures::avx512vl), 8, false},
+        {without(avx512, &ProcessorFeatures::avx512bw), 8, false},
         {avx512, 16, true},
         // The AVX-512 code uses AVX2 as well.
         {without(avx512, &ProcessorFeatures::avx2), 2, false},
@@ -51,8 +51,8 @@ TEST(LaneWidthChoice, WidestWidthWhoseInstructionsThereAreAll) {
         EXPECT_EQ(laneWidthFor(f), c.width);
         EXPECT_TRUE(runsLaneWidth(f, 2));
         EXPECT_EQ(runsLaneWidth(f, 4), f.avx2);
-        EXPECT_EQ(runsLaneWidth(f, 8), c.runs8);
-        EXPECT_EQ(runsLaneWidth(f, 16), c.runs8);
+        EXPECT_EQ(runsLaneWidth(f, 8), f.avx2);
+        EXPECT_EQ(runsLaneWidth(f, 16), c.runs16);
         EXPECT_FALSE(runsLaneWidth(f, 32));
     }
 }
