@@ -45,23 +45,21 @@ void TrackThinning::add(long point, int line, double energy, double relative,
         c.kept[s].point = point;
         c.kept[s].row.assign(row);
     };
+    // A new lowest or highest value of x in the column: that row is kept in
+    // slot lowSlot or lowSlot + 1.
+    auto widen = [&](double x, double& low, double& high, std::size_t lowSlot) {
+        if (x < low) {
+            low = x;
+            keep(lowSlot);
+        }
+        if (x > high) {
+            high = x;
+            keep(lowSlot + 1);
+        }
+    };
     keep(1);
-    if (energy < c.lowE) {
-        c.lowE = energy;
-        keep(2);
-    }
-    if (energy > c.highE) {
-        c.highE = energy;
-        keep(3);
-    }
-    if (relative < c.lowR) {
-        c.lowR = relative;
-        keep(4);
-    }
-    if (relative > c.highR) {
-        c.highR = relative;
-        keep(5);
-    }
+    widen(energy, c.lowE, c.highE, 2);
+    widen(relative, c.lowR, c.highR, 4);
 }
 
 std::vector<std::vector<std::string>> TrackThinning::finish() {
