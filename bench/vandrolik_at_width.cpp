@@ -5,7 +5,6 @@
 //   vandrolik_at_width WIDTH  < answers
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "sweep/lane_width_choice.h"
 #include "sweep/run_level_sweep.h"
