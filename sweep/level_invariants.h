@@ -3,9 +3,10 @@
 // of their squares.  A solve whose levels miss them by more than rounding
 // has gone wrong, finite as its results may be (the rational QL iteration
 // can lose a level to elements whose squares fall into the subnormal range).
-// A level off by d changes the sum by d and the squares by about 2 w d, so
-// every error of a few parts in 1e5 of the largest level shows in one of
-// them, while the rounding of a right solve stays near 1e-15.
+// A level off by d changes the sum by d and the squares by about 2 w d: the
+// sum shows every error above a few parts in 1e12 of the norm (a large
+// level can be off by 6e-10 of itself and still miss the squares' test),
+// while the rounding of a right solve stays near 1e-15.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +42,8 @@ LevelInvariants<T> invariantsOf(const T* ar, const T* ai, std::size_t n) {
     return {trace, diagonal + 2.0 * below};
 }
 
-// Lanes whose n levels w reproduce both invariants within 1e-9 of the
-// norm; false for a NaN.
+// Lanes whose n levels w reproduce the trace within 1e-12 of the norm and
+// the squared norm within 1e-9 of itself; false for a NaN.
 template <typename T>
 MaskOf<T> levelsMatch(const LevelInvariants<T>& m, const T* w, std::size_t n) {
     T sum = splat<T>(0.0);
@@ -53,7 +54,7 @@ MaskOf<T> levelsMatch(const LevelInvariants<T>& m, const T* w, std::size_t n) {
     }
     // The sum of the moduli of the levels is at most sqrt(n) times the norm.
     const T norm = sqrt(m.squares);
-    return both(abs(sum - m.trace) <= 1e-9 * 4.0 * norm,
+    return both(abs(sum - m.trace) <= 1e-12 * 4.0 * norm,
                 abs(squares - m.squares) <= 1e-9 * m.squares);
 }
 

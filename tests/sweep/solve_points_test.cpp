@@ -304,13 +304,28 @@ TEST(SolvePoints, MendsThePointsThatCameOutNaN) {
          0.62428130236508972},
         // Still wrong with the elements below 2^-400 of the largest dropped.
         {1.7700905338014099e-104, 106544.63939747922, -0.44648111939369034, 0.079104044157704223},
+        // One level off by 6e-10 of the largest, which the sum of the levels
+        // shows: once inside the tolerance of the test for a wrong point.
+        {-9.946464728195733e+86, 8.467493867344049e+244, 2.7030395662214036e-260, 2.96e-322},
     };
     for (std::size_t c = 0; c < std::size(cases); ++c) {
         // The first four, the dialogues' points, are all NaN without the mending.
         if (c < 4) {
             EXPECT_TRUE(std::isnan(solvedAsIs(parametersOf(cases[c]), 1).w[0]));
         }
-        for (const std::int32_t matz : {0, 1}) expectRight(cases[c], matz);
+        for (const std::int32_t matz : {0, 1}) {
+            expectRight(cases[c], matz);
+            // The Hamiltonian is traceless: the levels sum to 0 within their
+            // rounding, which a single wrong level of any size upsets.
+            const Solution s = solvedBySweep(parametersOf(cases[c]), matz);
+            long double sum = 0;
+            double largest = 0;
+            for (const double w : s.w) {
+                sum += w;
+                largest = std::max(largest, std::abs(w));
+            }
+            EXPECT_LE(std::abs(sum), 1e-10L * largest) << "case " << c << " matz " << matz;
+        }
     }
 }
 
