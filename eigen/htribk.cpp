@@ -14,6 +14,22 @@
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
 
+namespace {
+
+// Components 1..i - 1 of one vector (zrj, zij) less x * conj(u(i)), x = s + i*si
+// and u(i) row i of ar and ai left of the diagonal, in the lanes of reflect.
+template <typename T, typename Reflect>
+inline void reflectVector(const ColumnMajor<const T>& ar, const ColumnMajor<const T>& ai,
+                          std::int32_t i, T* __restrict zrj, T* __restrict zij, const T& s,
+                          const T& si, const Reflect& reflect) {
+    for (std::int32_t k = 1; k < i; ++k) {
+        zrj[k - 1] = select(reflect, zrj[k - 1] - s * ar(i, k) - si * ai(i, k), zrj[k - 1]);
+        zij[k - 1] = select(reflect, zij[k - 1] - si * ar(i, k) + s * ai(i, k), zij[k - 1]);
+    }
+}
+
+}  // namespace
+
 template <typename T>
 void htribk(std::int32_t nm, std::int32_t n, const T* arp, const T* aip, const T* taup,
             std::int32_t m, T* zrp, T* zip, MaskOf<T> apply) {
@@ -57,9 +73,11 @@ void htribk(std::int32_t nm, std::int32_t n, const T* arp, const T* aip, const T
             }
             s = (s / h) / h;
             si = (si / h) / h;
-            for (std::int32_t k = 1; k <= l; ++k) {
-                zrj[k - 1] = select(reflect, zrj[k - 1] - s * ar(i, k) - si * ai(i, k), zrj[k - 1]);
-                zij[k - 1] = select(reflect, zij[k - 1] - si * ar(i, k) + s * ai(i, k), zij[k - 1]);
+            // Where every lane reflects, without the per-lane choice.
+            if (all(reflect)) {
+                reflectVector(ar, ai, i, zrj, zij, s, si, EveryLane{});
+            } else {
+                reflectVector(ar, ai, i, zrj, zij, s, si, reflect);
             }
         }
     }

@@ -261,6 +261,14 @@ inline bool all(bool m) { return m; }
 inline double select(bool m, double a, double b) { return m ? a : b; }
 inline std::int32_t select(bool m, std::int32_t a, std::int32_t b) { return m ? a : b; }
 
+// A mask known to hold in every lane: the choice is its first operand, with
+// no blend.
+struct EveryLane {};
+template <typename X>
+inline const X& select(EveryLane /*m*/, const X& a, const X& /*b*/) {
+    return a;
+}
+
 // ---- Arithmetic that the operators do not cover -----------------------------------
 // abs and copysign act on the sign bit alone, as the scalar functions do.
 

@@ -24,6 +24,22 @@
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
 
+namespace {
+
+// Columns i and i + 1 of z (adjacent in storage, zi and zi1) turned by the
+// rotation (c, s) in the lanes of pass.
+template <typename T, typename Pass>
+inline void rotateColumns(T* __restrict zi, T* __restrict zi1, std::int32_t n, const T& c,
+                          const T& s, const Pass& pass) {
+    for (std::int32_t k = 0; k < n; ++k) {
+        const T t = zi1[k];
+        zi1[k] = select(pass, s * zi[k] + c * t, t);
+        zi[k] = select(pass, c * zi[k] - s * t, zi[k]);
+    }
+}
+
+}  // namespace
+
 template <typename T>
 void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ierr) {
     const OneBased<T> d(dp);
@@ -106,13 +122,13 @@ void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ier
                 c = select(pass, cNext, c);
                 p = select(pass, pNext, p);
 
-                // Columns i and i + 1 of z are adjacent in storage.
-                T* __restrict zi = &z(1, i);
-                T* __restrict zi1 = &z(1, i + 1);
-                for (std::int32_t k = 0; k < n; ++k) {
-                    const T t = zi1[k];
-                    zi1[k] = select(pass, s * zi[k] + c * t, t);
-                    zi[k] = select(pass, c * zi[k] - s * t, zi[k]);
+                // Nearly always every lane takes the rotation; the loop then
+                // runs without the per-lane choice, which costs a blend per
+                // element on AVX2.
+                if (all(pass)) {
+                    rotateColumns(&z(1, i), &z(1, i + 1), n, c, s, EveryLane{});
+                } else {
+                    rotateColumns(&z(1, i), &z(1, i + 1), n, c, s, pass);
                 }
             }
 
