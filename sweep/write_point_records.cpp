@@ -19,13 +19,30 @@ void check(RunOutputs& outputs, const TableChannel& table, int error) {
 
 // The eigenvector records " D1  w(j)  Re z(i,j)  Im z(i,j)" CR LF, level by
 // level: the sixteen records of level j are assembled together (D1 and w(j)
-// copied, the components rendered in place, a column at a time) and then
-// appended one by one, so the table's buffer is written out at the same
-// records as when each record was rendered on its own.
+// copied, the components rendered in place, a column at a time), straight
+// into the table's buffer when they fit there as it is, else aside and then
+// appended one by one; either way the buffer is written out at the same
+// records as when each record was rendered on its own.  (Assembled aside,
+// each record is read back as a whole from the narrower stores that rendered
+// it, which the processor cannot forward: in the buffer they are not read
+// again.)
 constexpr std::size_t vectorRecordSize = recordSize<3>;
 constexpr std::size_t levelFieldAt = 1 + expFieldWidth + 2;
 constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
 constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
+using LevelRecords = std::array<char, levels * vectorRecordSize>;
+
+// The sixteen records of one level at out: each a copy of blank with the
+// components re(i) and im(i) rendered into it.
+void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank,
+                          const std::array<double, levels>& re,
+                          const std::array<double, levels>& im, char* out) {
+    for (std::size_t i = 0; i < levels; ++i) {
+        std::memcpy(out + (i * vectorRecordSize), blank.data(), vectorRecordSize);
+    }
+    formatExpFields(re, out + realPartAt, vectorRecordSize);
+    formatExpFields(im, out + imaginaryPartAt, vectorRecordSize);
+}
 
 // For each level j (ascending) its sixteen components in basis order.
 // Vectors of a point where the solver did not converge are not
@@ -34,6 +51,7 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
                         const std::array<ExpField, levels>& levelFields,
                         const PointResults& point) {
     constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    TableChannel& table = outputs.vectors;
 
     std::array<char, vectorRecordSize> blank{};
     blank.fill(' ');
@@ -41,21 +59,23 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
     blank[vectorRecordSize - 2] = '\r';
     blank[vectorRecordSize - 1] = '\n';
 
-    std::array<char, levels * vectorRecordSize> records;
     std::array<double, levels> re, im;
     for (std::size_t j = 0; j < levels; ++j) {
         std::memcpy(&blank[levelFieldAt], levelFields[j].data(), expFieldWidth);
         for (std::size_t i = 0; i < levels; ++i) {
-            std::memcpy(&records[i * vectorRecordSize], blank.data(), vectorRecordSize);
             re[i] = point.converged ? point.zr[(j * levels) + i] : notANumber;
             im[i] = point.converged ? point.zi[(j * levels) + i] : notANumber;
         }
-        formatExpFields(re, &records[realPartAt], vectorRecordSize);
-        formatExpFields(im, &records[imaginaryPartAt], vectorRecordSize);
+        if (char* room = table.roomForRecords(levels, vectorRecordSize)) {
+            assembleLevelRecords(blank, re, im, room);
+            table.finishRecords(levels, vectorRecordSize);
+            continue;
+        }
+        LevelRecords records;
+        assembleLevelRecords(blank, re, im, records.data());
         for (std::size_t i = 0; i < levels; ++i) {
-            check(outputs, outputs.vectors,
-                  writeAssembledRecord<vectorRecordSize>(outputs.vectors,
-                                                         &records[i * vectorRecordSize]));
+            check(outputs, table,
+                  writeAssembledRecord<vectorRecordSize>(table, &records[i * vectorRecordSize]));
         }
     }
 }

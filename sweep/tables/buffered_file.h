@@ -38,6 +38,9 @@ public:
         return 0;
     }
     void commit(std::size_t n) { used_ += n; }
+    // The bytes that fit before the buffer must be written out, and where.
+    std::size_t room() const { return capacity_ - used_; }
+    char* end() const { return buffer_.get() + used_; }
 
     [[nodiscard]] int append(std::string_view bytes) {
         if (bytes.size() > capacity_) {

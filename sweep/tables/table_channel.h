@@ -69,6 +69,17 @@ public:
         out_.commit(n);
         return cutPending_ ? cutAfterFirstRecord() : 0;
     }
+    // Room for count records of n bytes at once, where putting them one by
+    // one would write the buffer out neither among them nor at the first:
+    // the channel is connected, its first record is written, and they fit
+    // in the buffer as it is.  Otherwise nullptr, and nothing is reserved.
+    // finishRecords(count, n) keeps them.
+    char* roomForRecords(std::size_t count, std::size_t n) {
+        if (!connected_ || cutPending_ || out_.room() < count * n) return nullptr;
+        recordSize_ = n;
+        return out_.end();
+    }
+    void finishRecords(std::size_t count, std::size_t n) { out_.commit(count * n); }
 
     // Writes out what is buffered (a failed write is cut back to the last
     // whole record); the file stays open and locked.

@@ -290,6 +290,19 @@ TEST(Tables, ExistingLongerFilesHoldOnlyTheNewRecords) {
     EXPECT_EQ(readFile(dir / "fort.20"), exchangeGap);
 }
 
+// One point's vectors fit in the table's buffer many times over, so all its
+// records could go there at once; the first must still be written out alone,
+// and the old content cut behind it.
+TEST(Tables, ExistingLongerVectorTableHoldsOnlyTheNewRecords) {
+    const std::string answers = "1\n0 0 1\n0\n0.1 0.2\n1\n";
+    ScratchDirectory sound, dir;
+    ASSERT_EQ(runProgram(sound, answers).status, 0);
+    writeFile(dir / "fort.30", std::string(100000, 'x'));
+    const RunResult run = runProgram(dir, answers);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "fort.30"), readFile(sound / "fort.30"));
+}
+
 TEST(Tables, LevelTableThatCannotBeOpenedEndsTheRunAtTheFirstPoint) {
     ScratchDirectory dir;
     fs::create_directory(dir / "fort.10");
