@@ -88,7 +88,10 @@ void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
                        const PointResults& point) {
     const ExpField d1 = expField(point.D1);
     std::array<ExpField, levels> levelFields;
-    for (std::size_t j = 0; j < levels; ++j) levelFields[j] = expField(point.w[j]);
+    // Rendered in place: a field copied right after it was rendered would be
+    // read back from the narrower stores that wrote it, which the processor
+    // cannot forward.
+    for (std::size_t j = 0; j < levels; ++j) formatExpField(point.w[j], levelFields[j].data());
     for (const ExpField& level : levelFields) {
         check(outputs, outputs.levels, writeRecord(outputs.levels, d1, level));
     }
