@@ -41,11 +41,17 @@ void countIteration(std::int32_t l, IndexOf<T>& j, MaskOf<T>& iterating, MaskOf<
     j = select(iterating, j + 1, j);
 }
 
-// Element m of v in every lane of mask, each at its own m; 0 elsewhere.
+// Element m of v in every lane of mask, each at its own m, which lies in
+// first..last there; 0 elsewhere.  Chosen a whole register at a time: put
+// lane by lane, the value would be read back from narrower stores, which
+// the processor cannot forward.
 template <typename T>
-T atOwnIndex(const OneBased<T>& v, IndexOf<T> m, MaskOf<T> mask) {
+T atOwnIndex(const OneBased<T>& v, IndexOf<T> m, MaskOf<T> mask, std::int32_t first,
+             std::int32_t last) {
     T x = splat<T>(0.0);
-    forEachLane(mask, [&](int k) { lane(x, k) = lane(v(lane(m, k)), k); });
+    for (std::int32_t k = first; k <= last; ++k) {
+        x = select(both(mask, m == splatIndex<T>(k)), v(k), x);
+    }
     return x;
 }
 

@@ -99,10 +99,11 @@ void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ier
             // divisor, so c*c + 1 cannot overflow; a NaN takes the second
             // way.  e(i + 1) uses the s of the previous pass (0 in the
             // first), which restores e(m) = 0 for finite data.
-            p = atOwnIndex(d, m, iterating);
+            const std::int32_t top = largest(m, iterating, l1);
+            p = atOwnIndex(d, m, iterating, l1, top);
             T c = splat<T>(1.0);
             T s = splat<T>(0.0);
-            for (std::int32_t i = largest(m, iterating, l1) - 1; i >= l; --i) {
+            for (std::int32_t i = top - 1; i >= l; --i) {
                 // Lanes whose own m lies above i.
                 const Mask pass = both(iterating, i < m);
                 g = c * e(i);

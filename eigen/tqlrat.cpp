@@ -86,11 +86,12 @@ void tqlrat(std::int32_t n, T* dp, T* e2p, ErrorsOf<T>& ierr) {
 
             // Rational QL sweep from m back to l.  A zero g would be a
             // division by zero in the next pass; b stands in for it.
-            g = atOwnIndex(d, m, iterating);
+            const std::int32_t top = largest(m, iterating, l1);
+            g = atOwnIndex(d, m, iterating, l1, top);
             g = select(g == 0.0, b, g);
             h = g;
             s = splat<T>(0.0);
-            for (std::int32_t i = largest(m, iterating, l1) - 1; i >= l; --i) {
+            for (std::int32_t i = top - 1; i >= l; --i) {
                 // Lanes whose own m lies above i.
                 const Mask pass = both(iterating, i < m);
                 p = g * h;
