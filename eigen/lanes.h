@@ -330,7 +330,8 @@ inline const V& inRegister(const TwoRegisters<V>& x, RegisterIndex<R> /*r*/) {
 
 // ---- Lane by lane ----------------------------------------------------------------
 // For the rare steps where the matrices of a batch need different elements
-// (an element at a lane's own index, an exchange of a lane's own columns).
+// (the largest of the lanes' own indices, an exchange of a lane's own
+// columns).
 // The lanes of a batch lie in order in memory, the registers one after the
 // other.
 

@@ -30,7 +30,6 @@ constexpr std::size_t vectorRecordSize = recordSize<3>;
 constexpr std::size_t levelFieldAt = 1 + expFieldWidth + 2;
 constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
 constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
-using LevelRecords = std::array<char, levels * vectorRecordSize>;
 
 // The sixteen records of one level at out: each a copy of blank with the
 // components re(i) and im(i) rendered into it.
@@ -71,7 +70,7 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
             table.finishRecords(levels, vectorRecordSize);
             continue;
         }
-        LevelRecords records;
+        std::array<char, levels * vectorRecordSize> records;
         assembleLevelRecords(blank, re, im, records.data());
         for (std::size_t i = 0; i < levels; ++i) {
             check(outputs, table,

@@ -191,16 +191,17 @@ Faults faultsOf(const Solution& s, const std::vector<long double>& a,
     return f;
 }
 
-void expectRight(const Point& point, std::int32_t matz) {
+Solution expectRight(const Point& point, std::int32_t matz) {
     const PairParameters p = parametersOf(point);
     SCOPED_TRACE(testing::Message()
                  << "J " << point.J << " D1 " << point.D1 << " ratios " << point.ratioE1D1 << " "
                  << point.ratioE2D2 << " matz " << matz);
-    const Faults f =
-        faultsOf(solvedBySweep(p, matz), referenceMatrix(p), referenceLevels(p), matz != 0);
+    Solution s = solvedBySweep(p, matz);
+    const Faults f = faultsOf(s, referenceMatrix(p), referenceLevels(p), matz != 0);
     EXPECT_EQ(f.notANumber, 0);
     EXPECT_EQ(f.levelsOff, 0);
     EXPECT_EQ(f.vectorsOff, 0);
+    return s;
 }
 
 // ---- Exactness of the scaling --------------------------------------------------
@@ -314,10 +315,9 @@ TEST(SolvePoints, MendsThePointsThatCameOutNaN) {
             EXPECT_TRUE(std::isnan(solvedAsIs(parametersOf(cases[c]), 1).w[0]));
         }
         for (const std::int32_t matz : {0, 1}) {
-            expectRight(cases[c], matz);
             // The Hamiltonian is traceless: the levels sum to 0 within their
             // rounding, which a single wrong level of any size upsets.
-            const Solution s = solvedBySweep(parametersOf(cases[c]), matz);
+            const Solution s = expectRight(cases[c], matz);
             long double sum = 0;
             double largest = 0;
             for (const double w : s.w) {
