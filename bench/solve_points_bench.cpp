@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sweep/solve_points.h"
+#include "sweep/solver_arrays.h"
 #include "sweep_batch.h"
 
 namespace vandrolik {
@@ -29,13 +30,8 @@ PairParametersOf<Lanes> tinyD1Points() {
     return p;
 }
 
-// The sweep's arrays for one batch.
-struct Batch {
-    std::array<Lanes, 256> ar{}, ai{}, zr{}, zi{};
-    std::array<Lanes, 16> w{}, worke{}, worke2{};
-    std::array<Lanes, 32> worktau{};
-    LaneErrors ierr{};
-};
+// The sweep's arrays for one batch, as the sweep lays them out.
+using Batch = SolverArrays<Lanes>;
 
 void solveBatch(benchmark::State& state, PairParametersOf<Lanes> p) {
     Batch b;

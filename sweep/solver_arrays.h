@@ -15,10 +15,24 @@ constexpr std::int32_t pairOrder = 16;  // the sixteen product states
 constexpr auto pairLevels = static_cast<std::size_t>(pairOrder);
 constexpr std::size_t pairElements = pairLevels * pairLevels;
 
+// At two lanes and more an array of 256 elements fills a whole number of
+// 4 KiB, so that with the arrays one after another ar(i, j), ai(i, j),
+// zr(i, j) and zi(i, j) would share their address bits below 4 KiB: the
+// processor then takes a load of one for a load of a store just made to
+// another and waits for the store (4K aliasing).  A spacer between them
+// keeps them apart.
+inline constexpr std::size_t aliasingSpacer = 512;
+
 template <typename T>
 struct SolverArrays {
-    std::array<T, pairElements> ar, ai;
-    std::array<T, pairElements> zr{}, zi{};  // zeros until the first vectors
+    std::array<T, pairElements> ar;
+    std::array<char, aliasingSpacer> spacer1;
+    std::array<T, pairElements> ai;
+    std::array<char, aliasingSpacer> spacer2;
+    std::array<T, pairElements> zr{};  // zeros until the first vectors
+    std::array<char, aliasingSpacer> spacer3;
+    std::array<T, pairElements> zi{};
+    std::array<char, aliasingSpacer> spacer4;
     std::array<T, pairLevels> w, worke, worke2;
     std::array<T, 2 * pairLevels> worktau;
     ErrorsOf<T> ierr{};
