@@ -87,10 +87,11 @@ void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
                        const PointResults& point) {
     const ExpField d1 = expField(point.D1);
     std::array<ExpField, levels> levelFields;
-    // Rendered in place: a field copied right after it was rendered would be
-    // read back from the narrower stores that wrote it, which the processor
-    // cannot forward.
-    for (std::size_t j = 0; j < levels; ++j) formatExpField(point.w[j], levelFields[j].data());
+    // Rendered in place, the sixteen in one call: a field copied right after
+    // it was rendered would be read back from the narrower stores that wrote
+    // it, which the processor cannot forward.
+    static_assert(sizeof levelFields == levels * expFieldWidth);
+    formatExpFields(point.w, levelFields.front().data(), expFieldWidth);
     for (const ExpField& level : levelFields) {
         check(outputs, outputs.levels, writeRecord(outputs.levels, d1, level));
     }
