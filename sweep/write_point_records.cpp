@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "sweep/report_failure.h"
 #include "tables/write_table_record.h"
@@ -32,10 +33,10 @@ constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
 constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
 
 // The sixteen records of one level at out: each a copy of blank with the
-// components re(i) and im(i) rendered into it.
+// components re[i] and im[i] rendered into it.
 void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank,
-                          const std::array<double, levels>& re,
-                          const std::array<double, levels>& im, char* out) {
+                          std::span<const double, levels> re, std::span<const double, levels> im,
+                          char* out) {
     for (std::size_t i = 0; i < levels; ++i) {
         std::memcpy(out + (i * vectorRecordSize), blank.data(), vectorRecordSize);
     }
@@ -58,13 +59,17 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
     blank[vectorRecordSize - 2] = '\r';
     blank[vectorRecordSize - 1] = '\n';
 
-    std::array<double, levels> re, im;
+    std::array<double, levels> notANumbers;
+    notANumbers.fill(notANumber);
+    // Column j of z where the solver converged, NaNs where it did not.
+    const auto column = [&](const std::array<double, levels * levels>& z, std::size_t j) {
+        return point.converged ? std::span<const double, levels>(z.data() + (j * levels), levels)
+                               : std::span<const double, levels>(notANumbers);
+    };
     for (std::size_t j = 0; j < levels; ++j) {
         std::memcpy(&blank[levelFieldAt], levelFields[j].data(), expFieldWidth);
-        for (std::size_t i = 0; i < levels; ++i) {
-            re[i] = point.converged ? point.zr[(j * levels) + i] : notANumber;
-            im[i] = point.converged ? point.zi[(j * levels) + i] : notANumber;
-        }
+        const std::span<const double, levels> re = column(point.zr, j);
+        const std::span<const double, levels> im = column(point.zi, j);
         if (char* room = table.roomForRecords(levels, vectorRecordSize)) {
             assembleLevelRecords(blank, re, im, room);
             table.finishRecords(levels, vectorRecordSize);

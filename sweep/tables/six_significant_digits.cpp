@@ -6,18 +6,15 @@
 
 namespace vandrolik {
 
-// Read once from their decimal form, so that each entry is correctly rounded.
-const PowersOfTen& powersOfTen() {
-    static const PowersOfTen table = [] {
-        PowersOfTen powers{};
-        for (std::size_t i = 0; i < powers.size(); ++i) {
-            const int k = static_cast<int>(i) - powersOfTenReach;
-            const std::string text = "1e" + std::to_string(k);
-            powers[i] = std::strtod(text.c_str(), nullptr);
-        }
-        return powers;
-    }();
-    return table;
+// Each from its decimal form, so that each entry is correctly rounded.
+PowersOfTen readPowersOfTen() {
+    PowersOfTen powers{};
+    for (std::size_t i = 0; i < powers.size(); ++i) {
+        const int k = static_cast<int>(i) - powersOfTenReach;
+        const std::string text = "1e" + std::to_string(k);
+        powers[i] = std::strtod(text.c_str(), nullptr);
+    }
+    return powers;
 }
 
 SixDigits exactSixDigits(double magnitude) {

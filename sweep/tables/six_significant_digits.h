@@ -20,7 +20,13 @@ struct SixDigits {
 // k + powersOfTenReach.
 constexpr int powersOfTenReach = 300;
 using PowersOfTen = std::array<double, (2 * powersOfTenReach) + 1>;
-const PowersOfTen& powersOfTen();
+PowersOfTen readPowersOfTen();
+// Read once, at the first call; inline, so that a field pays only the test
+// of the guard.
+inline const PowersOfTen& powersOfTen() {
+    static const PowersOfTen table = readPowersOfTen();
+    return table;
+}
 
 // The exact conversion: any positive finite double, subnormals included.
 SixDigits exactSixDigits(double magnitude);
