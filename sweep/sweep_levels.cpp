@@ -18,23 +18,22 @@ inline namespace VANDROLIK_LANES {
 namespace {
 
 constexpr std::size_t levels = pairLevels;
-constexpr std::size_t elements = pairElements;
 
 // The solver's arrays for laneCount sweep points at once, created once for
 // the run and reused at every batch.
 using SweepArrays = SolverArrays<Lanes>;
 
-// The results of the point in lane k, taken out of the batch for its
-// records.
-void takePoint(const SweepArrays& a, int k, double D1, std::int32_t matz, PointResults& point) {
+// The results of the point in lane k for its records: the levels taken out
+// of the batch, the vectors left in it (lane k of element i is double
+// i * laneCount + k of the array).
+void takePoint(const SweepArrays& a, int k, double D1, PointResults& point) {
+    static_assert(sizeof(Lanes) == laneCount * sizeof(double));
     point.D1 = D1;
     for (std::size_t j = 0; j < levels; ++j) point.w[j] = lane(a.w[j], k);
     point.converged = a.ierr[static_cast<std::size_t>(k)] == 0;
-    if (matz == 0 || !point.converged) return;
-    for (std::size_t i = 0; i < elements; ++i) {
-        point.zr[i] = lane(a.zr[i], k);
-        point.zi[i] = lane(a.zi[i], k);
-    }
+    point.zr = reinterpret_cast<const double*>(a.zr.data()) + k;
+    point.zi = reinterpret_cast<const double*>(a.zi.data()) + k;
+    point.stride = laneCount;
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings) {
 
         for (int k = 0; k < points; ++k) {
             const std::int32_t pointIndex = first + k;
-            takePoint(a, k, D1[static_cast<std::size_t>(k)], settings.matz, point);
+            takePoint(a, k, D1[static_cast<std::size_t>(k)], point);
             writePointRecords(outputs, settings, point);
             // A stop signal ends the sweep here, with the point complete in every table.
             interrupted = interruptingSignal() != 0;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <span>
 
 #include "sweep/report_failure.h"
 #include "tables/write_table_record.h"
@@ -32,16 +31,22 @@ constexpr std::size_t levelFieldAt = 1 + expFieldWidth + 2;
 constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
 constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
 
+// The sixteen components of one level's vector, component i at
+// values[i * stride].
+struct Column {
+    const double* values;
+    std::size_t stride;
+};
+
 // The sixteen records of one level at out: each a copy of blank with the
-// components re[i] and im[i] rendered into it.
-void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank,
-                          std::span<const double, levels> re, std::span<const double, levels> im,
+// components re(i) and im(i) rendered into it.
+void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank, Column re, Column im,
                           char* out) {
     for (std::size_t i = 0; i < levels; ++i) {
         std::memcpy(out + (i * vectorRecordSize), blank.data(), vectorRecordSize);
     }
-    formatExpFields(re, out + realPartAt, vectorRecordSize);
-    formatExpFields(im, out + imaginaryPartAt, vectorRecordSize);
+    formatExpFields(re.values, re.stride, levels, out + realPartAt, vectorRecordSize);
+    formatExpFields(im.values, im.stride, levels, out + imaginaryPartAt, vectorRecordSize);
 }
 
 // For each level j (ascending) its sixteen components in basis order.
@@ -62,14 +67,14 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
     std::array<double, levels> notANumbers;
     notANumbers.fill(notANumber);
     // Column j of z where the solver converged, NaNs where it did not.
-    const auto column = [&](const std::array<double, levels * levels>& z, std::size_t j) {
-        return point.converged ? std::span<const double, levels>(z.data() + (j * levels), levels)
-                               : std::span<const double, levels>(notANumbers);
+    const auto column = [&](const double* z, std::size_t j) {
+        return point.converged ? Column{z + (j * levels * point.stride), point.stride}
+                               : Column{notANumbers.data(), 1};
     };
     for (std::size_t j = 0; j < levels; ++j) {
         std::memcpy(&blank[levelFieldAt], levelFields[j].data(), expFieldWidth);
-        const std::span<const double, levels> re = column(point.zr, j);
-        const std::span<const double, levels> im = column(point.zi, j);
+        const Column re = column(point.zr, j);
+        const Column im = column(point.zi, j);
         if (char* room = table.roomForRecords(levels, vectorRecordSize)) {
             assembleLevelRecords(blank, re, im, room);
             table.finishRecords(levels, vectorRecordSize);
@@ -96,7 +101,7 @@ void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
     // it was rendered would be read back from the narrower stores that wrote
     // it, which the processor cannot forward.
     static_assert(sizeof levelFields == levels * expFieldWidth);
-    formatExpFields(point.w, levelFields.front().data(), expFieldWidth);
+    formatExpFields(point.w.data(), 1, levels, levelFields.front().data(), expFieldWidth);
     for (const ExpField& level : levelFields) {
         check(outputs, outputs.levels, writeRecord(outputs.levels, d1, level));
     }

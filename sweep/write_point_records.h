@@ -11,12 +11,16 @@ namespace vandrolik {
 // The results of one sweep point as the solver left them in its lane of a
 // batch: the sixteen levels in ascending order and, with eigenvectors, vector
 // j in column j of zr (real parts) and zi (imaginary parts), component k at
-// position (j - 1)*16 + (k - 1).
+// zr[((j - 1)*16 + (k - 1)) * stride].  zr and zi point into the batch's own
+// arrays (stride: the lanes of an element), so that the components are read
+// where the solver left them; nullptr without eigenvectors.
 struct PointResults {
     static constexpr std::size_t levels = 16;
     double D1 = 0;
     std::array<double, levels> w{};
-    std::array<double, levels * levels> zr{}, zi{};
+    const double* zr = nullptr;
+    const double* zi = nullptr;
+    std::size_t stride = 1;
     bool converged = true;  // the solver's ierr was 0
 };
 

@@ -104,11 +104,13 @@ char* formatExpField(double x, char* out) {
     return out + expFieldWidth;
 }
 
-void formatExpFields(std::span<const double> values, char* out, std::size_t stride) {
+void formatExpFields(const double* values, std::size_t valueStride, std::size_t count, char* out,
+                     std::size_t stride) {
     const PowersOfTen& powers = powersOfTen();
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = values[i * valueStride];
         char* field = out + (i * stride);
-        if (!quickField(values[i], powers, field)) exactField(values[i], field);
+        if (!quickField(x, powers, field)) exactField(x, field);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 
 namespace vandrolik {
 
@@ -13,8 +12,10 @@ constexpr int expFieldWidth = 12;
 // Returns out + 12.  Writes no terminator.
 char* formatExpField(double x, char* out);
 
-// The fields of values[i] at out + i*stride, each as formatExpField writes
-// it; the bytes between them are left as they are.
-void formatExpFields(std::span<const double> values, char* out, std::size_t stride);
+// The fields of count values, value i at values[i * valueStride], at
+// out + i * stride, each as formatExpField writes it; the bytes between them
+// are left as they are.
+void formatExpFields(const double* values, std::size_t valueStride, std::size_t count, char* out,
+                     std::size_t stride);
 
 }  // namespace vandrolik

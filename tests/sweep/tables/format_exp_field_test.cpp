@@ -157,17 +157,21 @@ TEST(FormatExpField, EdgeCasesAgreeWithTheExactConversion) {
     }
 }
 
-// A column of fields: each field as formatExpField writes it, at its stride,
-// and the bytes between the fields untouched.
+// A column of fields from every other value: each field as formatExpField
+// writes it, at its stride, and the bytes between the fields untouched.
 TEST(FormatExpField, ColumnOfFieldsAtAStride) {
     std::vector<double> values;
+    std::vector<double> interleaved;  // the values, each followed by one not to be read
     for (const EdgeCase& c : edgeCases) {
-        values.push_back(c.x);
-        values.push_back(-c.x);
+        for (const double x : {c.x, -c.x}) {
+            values.push_back(x);
+            interleaved.push_back(x);
+            interleaved.push_back(std::numeric_limits<double>::quiet_NaN());
+        }
     }
     constexpr std::size_t stride = 57;
     std::string out(values.size() * stride, '#');
-    formatExpFields(values, out.data() + 3, stride);
+    formatExpFields(interleaved.data(), 2, values.size(), out.data() + 3, stride);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string record = out.substr(i * stride, stride);
         EXPECT_EQ(record.substr(3, expFieldWidth), field(values[i])) << "for " << values[i];
