@@ -15,10 +15,10 @@ namespace vandrolik {
 
 // The buffer of "fort.30", in bytes (those of "fort.10" and "fort.20" keep
 // 8192).  Larger writes cost the kernel less for the same bytes: 512 KiB
-// took a third less system time for the table than 64 KiB, and 1 MiB no
-// less than 512 KiB.  The buffer still fits the second-level cache beside
-// the solver's arrays.
-inline constexpr std::size_t vectorTableBufferSize = 512 * 1024;
+// took a third less system time for the table than 64 KiB, 1 MiB a little
+// less again, 2 MiB no less than 1 MiB.  The buffer is not touched in a run
+// without eigenvectors.
+inline constexpr std::size_t vectorTableBufferSize = 1024 * 1024;
 
 // Points of the run at which a test or a benchmark can act; none is set in
 // the program.
