@@ -13,7 +13,7 @@ namespace vandrolik {
 // j in column j of zr (real parts) and zi (imaginary parts), component k at
 // zr[((j - 1)*16 + (k - 1)) * stride].  zr and zi point into the batch's own
 // arrays (stride: the lanes of an element), so that the components are read
-// where the solver left them; nullptr without eigenvectors.
+// where the solver left them.
 struct PointResults {
     static constexpr std::size_t levels = 16;
     double D1 = 0;
