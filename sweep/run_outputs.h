@@ -18,7 +18,7 @@ namespace vandrolik {
 // took a third less system time for the table than 64 KiB, 1 MiB a little
 // less again, 2 MiB no less than 1 MiB.  The buffer is not touched in a run
 // without eigenvectors.
-inline constexpr std::size_t vectorTableBufferSize = 1024 * 1024;
+inline constexpr std::size_t vectorTableBufferSize = std::size_t{1024} * 1024;
 
 // Points of the run at which a test or a benchmark can act; none is set in
 // the program.
