@@ -19,8 +19,8 @@ constexpr std::size_t pairElements = pairLevels * pairLevels;
 // 4 KiB, so that with the arrays one after another ar(i, j), ai(i, j),
 // zr(i, j) and zi(i, j) would share their address bits below 4 KiB: the
 // processor then takes a load of one for a load of a store just made to
-// another and waits for the store (4K aliasing).  A spacer between them
-// keeps them apart.
+// another and waits for the store (4K aliasing).  A spacer after each keeps
+// them, and the work arrays behind zi, apart.
 inline constexpr std::size_t aliasingSpacer = 512;
 
 template <typename T>

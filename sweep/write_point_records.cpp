@@ -38,6 +38,13 @@ struct Column {
     std::size_t stride;
 };
 
+// The components shown for a point where the solver did not converge.
+constexpr auto notANumbers = [] {
+    std::array<double, levels> x{};
+    x.fill(std::numeric_limits<double>::quiet_NaN());
+    return x;
+}();
+
 // The sixteen records of one level at out: each a copy of blank with the
 // components re(i) and im(i) rendered into it.
 void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank, Column re, Column im,
@@ -55,7 +62,6 @@ void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank, Colum
 void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
                         const std::array<ExpField, levels>& levelFields,
                         const PointResults& point) {
-    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
     TableChannel& table = outputs.vectors;
 
     std::array<char, vectorRecordSize> blank{};
@@ -64,8 +70,6 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
     blank[vectorRecordSize - 2] = '\r';
     blank[vectorRecordSize - 1] = '\n';
 
-    std::array<double, levels> notANumbers;
-    notANumbers.fill(notANumber);
     // Column j of z where the solver converged, NaNs where it did not.
     const auto column = [&](const double* z, std::size_t j) {
         return point.converged ? Column{z + (j * levels * point.stride), point.stride}
