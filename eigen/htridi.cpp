@@ -68,18 +68,24 @@ inline void blockTimesRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, st
         gi[c] = g[c];
     }
     for (std::int32_t k = 1; k <= l; ++k) {
-        const V uRe = inRegister(ar(i, k), r);
-        const V uIm = inRegister(ai(i, k), r);
+        V uRe = inRegister(ar(i, k), r);
+        V uIm = inRegister(ai(i, k), r);
+        keepLoaded(uRe);
+        keepLoaded(uIm);
         for (std::int32_t c = 0; c < Columns; ++c) {
             const std::int32_t j = first + c;
             if (k <= j) {
-                const V& re = inRegister(ar(j, k), r);
-                const V& im = inRegister(ai(j, k), r);
+                V re = inRegister(ar(j, k), r);
+                V im = inRegister(ai(j, k), r);
+                keepLoaded(re);
+                keepLoaded(im);
                 g[c] = g[c] + re * uRe + im * uIm;
                 gi[c] = gi[c] - re * uIm + im * uRe;
             } else {
-                const V& re = inRegister(ar(k, j), r);
-                const V& im = inRegister(ai(k, j), r);
+                V re = inRegister(ar(k, j), r);
+                V im = inRegister(ai(k, j), r);
+                keepLoaded(re);
+                keepLoaded(im);
                 g[c] = g[c] + re * uRe - im * uIm;
                 gi[c] = gi[c] - re * uIm - im * uRe;
             }
@@ -129,16 +135,22 @@ inline void updateBlockRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, s
     const V giR = inRegister(gi, r);
     const auto& on = inRegister(transform, r);
     for (std::int32_t k = 1; k <= j; ++k) {
-        V& re = inRegister(ar(j, k), r);
-        V& im = inRegister(ai(j, k), r);
-        const V ek = inRegister(e(k), r);
-        const V tk = inRegister(tau(2, k), r);
-        const V uRe = inRegister(ar(i, k), r);
-        const V uIm = inRegister(ai(i, k), r);
+        V re = inRegister(ar(j, k), r);
+        V im = inRegister(ai(j, k), r);
+        V ek = inRegister(e(k), r);
+        V tk = inRegister(tau(2, k), r);
+        V uRe = inRegister(ar(i, k), r);
+        V uIm = inRegister(ai(i, k), r);
+        keepLoaded(re);
+        keepLoaded(im);
+        keepLoaded(ek);
+        keepLoaded(tk);
+        keepLoaded(uRe);
+        keepLoaded(uIm);
         const V xr = re - fR * ek - gR * uRe + fiR * tk + giR * uIm;
         const V xi = im - fR * tk - gR * uIm - fiR * ek - giR * uRe;
-        re = select(on, xr, re);
-        im = select(on, xi, im);
+        inRegister(ar(j, k), r) = select(on, xr, re);
+        inRegister(ai(j, k), r) = select(on, xi, im);
     }
 }
 

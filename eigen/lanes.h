@@ -328,6 +328,23 @@ inline const V& inRegister(const TwoRegisters<V>& x, RegisterIndex<R> /*r*/) {
 }
 #endif
 
+// An element that a loop uses in two products, loaded once: with a register
+// of AVX-512 the processor loads two registers a cycle against four products
+// and sums, so the loops of the reduction are held by their loads, and the
+// compiler, left to itself, folds the element's load into each product that
+// uses it.  keepLoaded(x) is an empty assembler statement that the compiler
+// must take as reading x from a register and changing it there, so the one
+// load stays the only one.  It emits no instruction and changes no bit.
+// With narrower registers (four loads a cycle, and only sixteen AVX2
+// registers to hold the values) the compiler's own choice is faster, and
+// there it does nothing.
+template <typename V>
+inline void keepLoaded(V& x) {
+    if constexpr (std::is_same_v<V, RegisterLanes> && sizeof(RegisterLanes) == 64) {
+        __asm__("" : "+v"(x));
+    }
+}
+
 // ---- Lane by lane ----------------------------------------------------------------
 // For the rare steps where the matrices of a batch need different elements
 // (the largest of the lanes' own indices, an exchange of a lane's own
