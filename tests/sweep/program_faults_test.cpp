@@ -187,6 +187,36 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     EXPECT_GE(gaps.size(), 100000 / (16 * 29) * 29);
 }
 
+// The level and gap tables reach their files 8192 bytes at a time, when a
+// buffer is full: on a device that refuses every write, the first refusal
+// comes as the buffer first fills.  17 points of levels are 7888 bytes, so
+// the level table fills during point 18, before that point's gap; 282 gaps
+// are 8178 bytes, so the gap table fills during point 283, after its levels.
+// The other table keeps the records of every point before the refusal.
+TEST(Faults, FullDeviceRefusesATableWhenItsBufferFirstFills) {
+    struct Refused {
+        const char* table;
+        int statement;
+        const char* kept;
+        std::size_t keptBytes;
+    };
+    const std::string answers = "1\n0 0.999 0.001\n0\n0.1 0.2\n0\n";
+    ScratchDirectory sound;
+    ASSERT_EQ(runProgram(sound, answers).status, 0);
+    for (const Refused& c : {Refused{"fort.10", 265, "fort.20", std::size_t{17} * 29},
+                             Refused{"fort.20", 268, "fort.10", std::size_t{283} * 16 * 29}}) {
+        SCOPED_TRACE(c.table);
+        ScratchDirectory dir;
+        linkTo(dir, c.table, "/dev/full");
+        const RunResult run = runProgram(dir, answers);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, failureReport(c.statement, "No space left on device"));
+        const std::string kept = readFile(dir / c.kept);
+        EXPECT_TRUE(isPrefix(kept, readFile(sound / c.kept)));
+        EXPECT_EQ(kept.size(), c.keptBytes);
+    }
+}
+
 TEST(Faults, TableFailingAtItsFirstRecordLeavesNoEmptyTableBehind) {
     // "fort.10" is not empty, so its first record is written out at once,
     // and the size limit refuses it.  "fort.20" and "fort.30" were created
