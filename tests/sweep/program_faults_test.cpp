@@ -68,6 +68,14 @@ TEST(Faults, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
     }
 }
 
+// What one table holds after the fault; for "records", the prefix's length
+// where the moments at which the tables are written out fix it (0: any).
+struct TableExpectation {
+    const char* table;
+    const char* kind;
+    std::size_t bytes = 0;
+};
+
 // What a table fault leaves behind, compared with the tables of the same run
 // on a sound file system.
 struct TableFault {
@@ -78,7 +86,7 @@ struct TableFault {
     // For each table: whether it must equal the sound run's table, or else
     // hold a prefix of it that ends at a record boundary ("records"), the
     // last one below the size limit ("limit").
-    std::vector<std::pair<const char*, const char*>> expectations;
+    std::vector<TableExpectation> expectations;
 };
 
 void PrintTo(const TableFault& c, std::ostream* os) { *os << c.name; }
@@ -103,7 +111,7 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
     const RunResult run = runProgram(dir, options);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, c.err);
-    for (const auto& [table, expectation] : c.expectations) {
+    for (const auto& [table, expectation, bytes] : c.expectations) {
         SCOPED_TRACE(table);
         const std::string full = readFile(sound / table);
         const std::string kept = fs::is_symlink(dir / table) || fs::is_directory(dir / table)
@@ -123,6 +131,8 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
             const std::size_t record = std::string(table) == "fort.30" ? 57 : 29;
             if (want == "limit") {
                 EXPECT_EQ(kept.size(), c.fileSizeLimit / record * record);
+            } else if (bytes != 0) {
+                EXPECT_EQ(kept.size(), bytes);
             } else {
                 EXPECT_EQ(kept.size() % record, 0U);
                 EXPECT_GT(kept.size(), 0U);
@@ -134,16 +144,26 @@ TEST_P(TableFaults, EndWithTheReportAndKeepEveryRecordWrittenBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Program, TableFaults,
     ::testing::Values(
+        // The level and gap tables reach their files 8192 bytes at a time,
+        // when a buffer is full, so a device that refuses every write
+        // refuses a table as its buffer first fills.  17 points of levels
+        // are 7888 bytes: the level table fills during point 18, before that
+        // point's gap.  282 gaps are 8178 bytes: the gap table fills during
+        // point 283, after its levels.
         TableFault{"LevelsOnAFullDevice",
                    [](auto& d) { linkTo(d, "fort.10", "/dev/full"); },
                    RLIM_INFINITY,
                    failureReport(265, "No space left on device"),
-                   {{"fort.10", "untouched"}, {"fort.20", "records"}, {"fort.30", "records"}}},
+                   {{"fort.10", "untouched"},
+                    {"fort.20", "records", std::size_t{17} * 29},
+                    {"fort.30", "records"}}},
         TableFault{"GapsOnAFullDevice",
                    [](auto& d) { linkTo(d, "fort.20", "/dev/full"); },
                    RLIM_INFINITY,
                    failureReport(268, "No space left on device"),
-                   {{"fort.10", "records"}, {"fort.20", "untouched"}, {"fort.30", "records"}}},
+                   {{"fort.10", "records", std::size_t{283} * 16 * 29},
+                    {"fort.20", "untouched"},
+                    {"fort.30", "records"}}},
         TableFault{"VectorsOnAFullDevice",
                    [](auto& d) { linkTo(d, "fort.30", "/dev/full"); },
                    RLIM_INFINITY,
@@ -185,36 +205,6 @@ TEST(Faults, FileSizeLimitOnTheLevelTableKeepsEveryWholeRecordUpToIt) {
     const std::string gaps = readFile(dir / "fort.20");
     EXPECT_TRUE(isPrefix(gaps, readFile(sound / "fort.20")));
     EXPECT_GE(gaps.size(), 100000 / (16 * 29) * 29);
-}
-
-// The level and gap tables reach their files 8192 bytes at a time, when a
-// buffer is full: on a device that refuses every write, the first refusal
-// comes as the buffer first fills.  17 points of levels are 7888 bytes, so
-// the level table fills during point 18, before that point's gap; 282 gaps
-// are 8178 bytes, so the gap table fills during point 283, after its levels.
-// The other table keeps the records of every point before the refusal.
-TEST(Faults, FullDeviceRefusesATableWhenItsBufferFirstFills) {
-    struct Refused {
-        const char* table;
-        int statement;
-        const char* kept;
-        std::size_t keptBytes;
-    };
-    const std::string answers = "1\n0 0.999 0.001\n0\n0.1 0.2\n0\n";
-    ScratchDirectory sound;
-    ASSERT_EQ(runProgram(sound, answers).status, 0);
-    for (const Refused& c : {Refused{"fort.10", 265, "fort.20", std::size_t{17} * 29},
-                             Refused{"fort.20", 268, "fort.10", std::size_t{283} * 16 * 29}}) {
-        SCOPED_TRACE(c.table);
-        ScratchDirectory dir;
-        linkTo(dir, c.table, "/dev/full");
-        const RunResult run = runProgram(dir, answers);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, failureReport(c.statement, "No space left on device"));
-        const std::string kept = readFile(dir / c.kept);
-        EXPECT_TRUE(isPrefix(kept, readFile(sound / c.kept)));
-        EXPECT_EQ(kept.size(), c.keptBytes);
-    }
 }
 
 TEST(Faults, TableFailingAtItsFirstRecordLeavesNoEmptyTableBehind) {
