@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "sweep/solve_points.h"
-#include "sweep/solver_arrays.h"
+#include "solve/solve_points.h"
+#include "solve/solver_arrays.h"
 #include "sweep_batch.h"
 
 namespace vandrolik {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sweep/lane_width_choice.h"
+#include "solve/lane_width_choice.h"
 #include "sweep/run_level_sweep.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 // processors.
 #include <cstdio>
 
-#include "sweep/lane_width_choice.h"
+#include "solve/lane_width_choice.h"
 
 int main() {
     using namespace vandrolik;

@@ -1,22 +1,10 @@
 #pragma once
 
 #include "eigen/lane_width.h"
+#include "hamiltonian/pair_parameters.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
-
-// The parameters of one sweep point, all in cm^-1.  The exchange term is
-// -2J S1.S2, so a positive J puts the total-spin-3 multiplet lowest.  T is
-// double, or the solver's Lanes for a batch of points, one per lane.
-template <typename T>
-struct PairParametersOf {
-    T J;   // isotropic exchange constant
-    T D1;  // axial zero-field splitting of ion 1
-    T E1;  // rhombic zero-field splitting of ion 1
-    T D2;  // axial zero-field splitting of ion 2
-    T E2;  // rhombic zero-field splitting of ion 2
-};
-using PairParameters = PairParametersOf<double>;
 
 // Fills the 16 x 16 Hermitian spin Hamiltonian of the spin-3/2 pair in the
 // product basis k = 4*(3/2 - m1) + (3/2 - m2) + 1: real parts in ar, imaginary

@@ -10,10 +10,10 @@
 #include "answers/byte_source.h"
 #include "sweep/ask_questions.h"
 #include "sweep/interruption.h"
-#include "sweep/lane_width_choice.h"
+#include "solve/lane_width_choice.h"
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
-#include "sweep/sweep_at_width.h"
+#include "sweep/sweep_levels.h"
 #include "sweep/sweep_points.h"
 #include "sweep/sweep_settings.h"
 
@@ -70,7 +70,7 @@ int runLevelSweep(RunHooks hooks) {
             reportSystemFailure(outputs, locked->statement, locked->error);
         }
     }
-    sweepLevelsAtWidth(laneWidth, outputs, settings);
+    sweepLevels(outputs, settings, laneWidth);
     const auto failure = closeOutputs(outputs);
     // Interrupted: the tables now end at the same whole point.  A write that
     // failed on the way (a terminal hung up) is not reported; the signal

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "eigen/lane_width.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_settings.h"
 
 namespace vandrolik {
-inline namespace VANDROLIK_LANES {
 
-// Sweeps D1 from D1min in steps of step until D1 exceeds D1max, laneCount
-// points at a time (the width of this translation unit).  At every point:
-// builds the pair Hamiltonian with D2 = D1, E1 = D1*E1/D1 and E2 = D1*E2/D2,
+// Sweeps D1 from D1min in steps of step until D1 exceeds D1max, solving a
+// batch of points at a time at the lane width given (one of laneWidths that
+// the processor runs, solve/lane_width_choice.h).  At every point: builds
+// the pair Hamiltonian with D2 = D1, E1 = D1*E1/D1 and E2 = D1*E2/D2,
 // diagonalises it, and appends sixteen level records to "fort.10", the gap
 // w(3) - w(1) to "fort.20" and, when eigenvectors are asked for, 256 records
 // (level j, component k) to "fort.30".  A table that cannot be written ends
 // the run through the failure report.  Every width writes the same tables.
-void sweepLevels(RunOutputs& outputs, const SweepSettings& settings);
+void sweepLevels(RunOutputs& outputs, const SweepSettings& settings, int laneWidth);
 
-}  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

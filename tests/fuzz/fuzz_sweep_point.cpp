@@ -26,7 +26,7 @@
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"
 #include "support/same_bits.h"
-#include "sweep/solve_points.h"
+#include "solve/solve_points.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "sweep/lane_width_choice.h"
+#include "solve/lane_width_choice.h"
 #include "sweep/run_outputs.h"
-#include "sweep/sweep_at_width.h"
+#include "sweep/sweep_levels.h"
 #include "sweep/sweep_settings.h"
 
 namespace vandrolik {
@@ -98,7 +98,7 @@ protected:
         settings.matz = matz;
         {
             RunOutputs outputs;
-            sweepLevelsAtWidth(GetParam(), outputs, settings);
+            sweepLevels(outputs, settings, GetParam());
             EXPECT_FALSE(closeOutputs(outputs).has_value());
         }
         fs::current_path(home_);

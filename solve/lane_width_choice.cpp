@@ -1,4 +1,4 @@
-#include "sweep/lane_width_choice.h"
+#include "solve/lane_width_choice.h"
 
 namespace vandrolik {
 

@@ -1,11 +1,11 @@
-#include "sweep/solve_points.h"
+#include "solve/solve_points.h"
 
 #include <cstddef>
 
 #include "eigen/ch.h"
-#include "sweep/level_invariants.h"
-#include "sweep/power_of_two_scale.h"
-#include "sweep/solve_again_without_tiny_elements.h"
+#include "solve/level_invariants.h"
+#include "solve/power_of_two_scale.h"
+#include "solve/solve_again_without_tiny_elements.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {

@@ -5,8 +5,8 @@
 
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"
-#include "sweep/level_invariants.h"
-#include "sweep/power_of_two_scale.h"
+#include "solve/level_invariants.h"
+#include "solve/power_of_two_scale.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {

@@ -2,7 +2,7 @@
 // power-of-two scaling, the second solve without tiny elements, and the
 // levels and vectors as the tables print them, against a reference carried
 // in long double and against closed forms.
-#include "sweep/solve_points.h"
+#include "solve/solve_points.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +22,7 @@
 #include "support/jacobi_hermitian.h"
 #include "support/same_bits.h"
 #include "support/spin_hamiltonian.h"
-#include "sweep/power_of_two_scale.h"
+#include "solve/power_of_two_scale.h"
 
 namespace vandrolik {
 namespace {

@@ -23,7 +23,7 @@
 // (|J| or |D1| near 1e308) is rebuilt from its parameters scaled near 1.
 // The Zeeman elements, scaled with them, then lie some 1e-300 below the
 // largest element, under the drop, and are left out.
-#include "sweep/solve_again_without_tiny_elements.h"
+#include "solve/solve_again_without_tiny_elements.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +31,7 @@
 
 #include "eigen/ch.h"
 #include "hamiltonian/pairham_in_field.h"
-#include "sweep/solver_arrays.h"
+#include "solve/solver_arrays.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {

@@ -1,0 +1,52 @@
+// The solving layer at each lane width, as the code built once sees it: a
+// table of functions per width, compiled in that width's own translation
+// unit with its instruction set (solve/batch_at_width.cpp), so that the
+// caller never compiles a line of a width's code itself.  BatchSolver
+// (solve/batch_solver.h) is the one user; everything else goes through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "hamiltonian/pair_parameters.h"
+
+namespace vandrolik {
+
+// Where the results of a batch lie in the width's own arrays, lane k being
+// point k: level j (0-based, ascending) at w[j * stride + k], component i
+// (0-based, basis order) of vector j at zr[(j * 16 + i) * stride + k] and
+// zi likewise, the solver's ierr at ierr[k].
+struct BatchView {
+    const double* w;
+    const double* zr;
+    const double* zi;
+    const std::int32_t* ierr;
+    std::size_t stride;
+};
+
+struct BatchEntry {
+    int width;               // points per batch
+    void* (*create)();       // the solver's arrays of one batch
+    void (*destroy)(void*);  // and their release
+    // Solves count points (1 .. width) with the sweep's Hamiltonian; the
+    // lanes beyond count repeat the last point.
+    void (*solve)(void* arrays, const PairParameters* points, int count, std::int32_t matz);
+    BatchView (*view)(const void* arrays);
+};
+
+// One entry per lane width of cmake/lane_widths.cmake, each in the width's
+// namespace.
+inline namespace lanes2 {
+extern const BatchEntry batchEntry;
+}
+inline namespace lanes4 {
+extern const BatchEntry batchEntry;
+}
+inline namespace lanes8 {
+extern const BatchEntry batchEntry;
+}
+inline namespace lanes16 {
+extern const BatchEntry batchEntry;
+}
+
+}  // namespace vandrolik
