@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "answers/byte_source.h"
+#include "solve/lane_width_choice.h"
 #include "sweep/ask_questions.h"
 #include "sweep/interruption.h"
-#include "solve/lane_width_choice.h"
 #include "sweep/report_failure.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_levels.h"

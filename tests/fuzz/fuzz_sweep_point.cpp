@@ -25,8 +25,8 @@
 
 #include "eigen/lanes.h"
 #include "hamiltonian/pairham.h"
-#include "support/same_bits.h"
 #include "solve/solve_points.h"
+#include "support/same_bits.h"
 
 namespace {
 

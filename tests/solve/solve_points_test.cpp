@@ -18,11 +18,11 @@
 
 #include "eigen/ch.h"
 #include "hamiltonian/pairham.h"
+#include "solve/power_of_two_scale.h"
 #include "support/hermitian_test_matrices.h"
 #include "support/jacobi_hermitian.h"
 #include "support/same_bits.h"
 #include "support/spin_hamiltonian.h"
-#include "solve/power_of_two_scale.h"
 
 namespace vandrolik {
 namespace {
