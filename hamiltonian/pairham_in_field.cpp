@@ -4,13 +4,14 @@
 
 #include "eigen/lanes.h"
 #include "hamiltonian/pair_constants.h"
+#include "hamiltonian/product_basis.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
 
 namespace {
 
-constexpr int order = 16;
+constexpr int order = productStateCount;
 
 // Position of element (r, c), 1-based, in a column-major array of row
 // dimension 16.

@@ -9,6 +9,7 @@
 // while the rounding of a right solve stays near 1e-15.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "eigen/lanes.h"
@@ -54,7 +55,8 @@ MaskOf<T> levelsMatch(const LevelInvariants<T>& m, const T* w, std::size_t n) {
     }
     // The sum of the moduli of the levels is at most sqrt(n) times the norm.
     const T norm = sqrt(m.squares);
-    return both(abs(sum - m.trace) <= 1e-12 * 4.0 * norm,
+    const double rootN = std::sqrt(static_cast<double>(n));
+    return both(abs(sum - m.trace) <= 1e-12 * rootN * norm,
                 abs(squares - m.squares) <= 1e-9 * m.squares);
 }
 

@@ -6,14 +6,15 @@
 #include "solve/level_invariants.h"
 #include "solve/power_of_two_scale.h"
 #include "solve/solve_again_without_tiny_elements.h"
+#include "solve/solver_arrays.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
 
 namespace {
 
-constexpr std::int32_t order = 16;
-constexpr auto levels = static_cast<std::size_t>(order);
+constexpr std::int32_t order = pairOrder;
+constexpr std::size_t levels = pairLevels;
 
 }  // namespace
 

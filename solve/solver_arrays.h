@@ -7,11 +7,13 @@
 #include <cstdint>
 
 #include "eigen/lanes.h"
+#include "hamiltonian/product_basis.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
 
-constexpr std::int32_t pairOrder = 16;  // the sixteen product states
+// The order of the pair's matrices, as the routines take it.
+constexpr std::int32_t pairOrder = productStateCount;
 constexpr auto pairLevels = static_cast<std::size_t>(pairOrder);
 constexpr std::size_t pairElements = pairLevels * pairLevels;
 

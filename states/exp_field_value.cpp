@@ -109,17 +109,17 @@ bool readExpField(const char* text, ExpField& field) {
     field.negative = false;
     field.digits = 0;
     field.exponent = 0;
-    if (std::memcmp(text, "         NaN", tableFieldWidth) == 0) {
+    if (std::memcmp(text, "         NaN", expFieldWidth) == 0) {
         field.kind = ExpField::Kind::nan;
         field.value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    if (std::memcmp(text, "   +Infinity", tableFieldWidth) == 0) {
+    if (std::memcmp(text, "   +Infinity", expFieldWidth) == 0) {
         field.kind = ExpField::Kind::plusInfinity;
         field.value = std::numeric_limits<double>::infinity();
         return true;
     }
-    if (std::memcmp(text, "   -Infinity", tableFieldWidth) == 0) {
+    if (std::memcmp(text, "   -Infinity", expFieldWidth) == 0) {
         field.kind = ExpField::Kind::minusInfinity;
         field.negative = true;
         field.value = -std::numeric_limits<double>::infinity();
@@ -130,7 +130,7 @@ bool readExpField(const char* text, ExpField& field) {
 
 bool expFieldValue(const char* text, double& value) {
     // Zero, the most common component (every imaginary part), at once.
-    if (std::memcmp(text, "0.000000E+00", tableFieldWidth) == 0) {
+    if (std::memcmp(text, "0.000000E+00", expFieldWidth) == 0) {
         value = 0;
         return true;
     }

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace vandrolik {
+#include "tables/table_format.h"
 
-constexpr int tableFieldWidth = 12;
+namespace vandrolik {
 
 // What a field holds: a finite value 0.d1..d6 x 10^exponent (digits is the
 // integer d1..d6), NaN or an infinity.

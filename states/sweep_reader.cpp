@@ -2,18 +2,15 @@
 
 #include <cstring>
 
+#include "tables/table_format.h"
+
 namespace vandrolik {
 
 namespace {
 
-constexpr std::size_t levelRecordBytes = 29;
-constexpr std::size_t vectorRecordBytes = 57;
-// Blank, D1, two blanks, w(j): what both tables begin a record with.
-constexpr std::size_t headBytes = 27;
-
 std::string quoted(const char* field) {
-    std::string text(tableFieldWidth + 2, '"');
-    text.replace(1, tableFieldWidth, field, tableFieldWidth);
+    std::string text(expFieldWidth + 2, '"');
+    text.replace(1, expFieldWidth, field, expFieldWidth);
     return text;
 }
 
@@ -33,14 +30,14 @@ void checkBlanks(const RecordStream& table, const char* r, std::size_t at, std::
 }  // namespace
 
 SweepReader::SweepReader(const std::string& levels, const std::string& vectors)
-    : levels_(levels, levelRecordBytes) {
-    if (!vectors.empty()) vectors_ = std::make_unique<RecordStream>(vectors, vectorRecordBytes);
+    : levels_(levels, levelRecordSize) {
+    if (!vectors.empty()) vectors_ = std::make_unique<RecordStream>(vectors, vectorRecordSize);
 }
 
 bool SweepReader::next(SweepPoint& point) {
-    // Copies of the first 27 bytes of the point's level records: a refill of
+    // Copies of the heads of the point's level records: a refill of
     // the buffer moves the records.
-    std::array<std::array<char, headBytes>, productStateCount> head{};
+    std::array<std::array<char, levelHeadSize>, productStateCount> head{};
     for (std::size_t j = 0; j < productStateCount; ++j) {
         const char* r = levels_.next();
         if (r == nullptr) {
@@ -56,17 +53,17 @@ bool SweepReader::next(SweepPoint& point) {
                              + std::to_string(levels_.record()) + ", inside point "
                              + std::to_string(points_ + 1) + " (16 records a point)");
         }
-        checkBlanks(levels_, r, 0, 1);
-        checkBlanks(levels_, r, 13, 2);
+        checkBlanks(levels_, r, 0, d1FieldAt);
+        checkBlanks(levels_, r, d1FieldAt + expFieldWidth, valueSeparation);
         if (j == 0) {
-            readField(levels_, r + 1, "D1", point.D1);
-            std::memcpy(point.D1Text.data(), r + 1, tableFieldWidth);
-        } else if (std::memcmp(r + 1, head[0].data() + 1, tableFieldWidth) != 0) {
-            levels_.fail("its D1 field " + quoted(r + 1)
+            readField(levels_, r + d1FieldAt, "D1", point.D1);
+            std::memcpy(point.D1Text.data(), r + d1FieldAt, expFieldWidth);
+        } else if (std::memcmp(r + d1FieldAt, head[0].data() + d1FieldAt, expFieldWidth) != 0) {
+            levels_.fail("its D1 field " + quoted(r + d1FieldAt)
                          + " is not that of the point's first record");
         }
-        readField(levels_, r + 15, "w(j)", point.energies[j]);
-        std::memcpy(head[j].data(), r, headBytes);
+        readField(levels_, r + levelFieldAt, "w(j)", point.energies[j]);
+        std::memcpy(head[j].data(), r, levelHeadSize);
     }
     ++points_;
     point.point = points_;
@@ -80,20 +77,22 @@ bool SweepReader::next(SweepPoint& point) {
                                  + std::to_string(points_) + " of " + levels_.path()
                                  + " (256 records a point): it does not match");
             }
-            if (std::memcmp(r, head[j].data(), headBytes) != 0) {
-                vectors_->fail("point " + std::to_string(points_) + ", level "
-                               + std::to_string(j + 1)
-                               + ": its D1 and w(j) fields differ from those of record "
-                               + std::to_string(((points_ - 1) * 16) + static_cast<long>(j) + 1)
-                               + " of " + levels_.path() + ": it does not match");
+            if (std::memcmp(r, head[j].data(), levelHeadSize) != 0) {
+                vectors_->fail(
+                    "point " + std::to_string(points_) + ", level " + std::to_string(j + 1)
+                    + ": its D1 and w(j) fields differ from those of record "
+                    + std::to_string(((points_ - 1) * productStateCount) + static_cast<long>(j) + 1)
+                    + " of " + levels_.path() + ": it does not match");
             }
-            checkBlanks(*vectors_, r, 27, 2);
-            checkBlanks(*vectors_, r, 41, 2);
-            if (!expFieldValue(r + 29, point.re[j][k])) {
-                vectors_->fail("the Re z(k, j) field " + quoted(r + 29) + " is not a number");
+            checkBlanks(*vectors_, r, realPartAt - valueSeparation, valueSeparation);
+            checkBlanks(*vectors_, r, imaginaryPartAt - valueSeparation, valueSeparation);
+            if (!expFieldValue(r + realPartAt, point.re[j][k])) {
+                vectors_->fail("the Re z(k, j) field " + quoted(r + realPartAt)
+                               + " is not a number");
             }
-            if (!expFieldValue(r + 43, point.im[j][k])) {
-                vectors_->fail("the Im z(k, j) field " + quoted(r + 43) + " is not a number");
+            if (!expFieldValue(r + imaginaryPartAt, point.im[j][k])) {
+                vectors_->fail("the Im z(k, j) field " + quoted(r + imaginaryPartAt)
+                               + " is not a number");
             }
         }
     }

@@ -24,7 +24,7 @@ using ProductVector = std::array<double, productStateCount>;
 struct SweepPoint {
     long point = 0;  // from 1
     ExpField D1;
-    std::array<char, tableFieldWidth> D1Text{};  // the D1 field as the table holds it
+    std::array<char, expFieldWidth> D1Text{};  // the D1 field as the table holds it
     std::array<ExpField, productStateCount> energies;
     // The eigenvector of level j (index j - 1), when the vectors are read.
     std::array<ProductVector, productStateCount> re{};

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "sweep/report_failure.h"
+#include "tables/table_format.h"
 #include "tables/write_table_record.h"
 
 namespace vandrolik {
@@ -25,11 +26,7 @@ void check(RunOutputs& outputs, const TableChannel& table, int error) {
 // records as when each record was rendered on its own.  (Assembled aside,
 // each record is read back as a whole from the narrower stores that rendered
 // it, which the processor cannot forward: in the buffer they are not read
-// again.)
-constexpr std::size_t vectorRecordSize = recordSize<3>;
-constexpr std::size_t levelFieldAt = 1 + expFieldWidth + 2;
-constexpr std::size_t realPartAt = levelFieldAt + expFieldWidth + 2;
-constexpr std::size_t imaginaryPartAt = realPartAt + expFieldWidth + 2;
+// again.)  The record's layout is that of tables/table_format.h.
 
 // The sixteen components of one level's vector, component i at
 // values[i * stride].
@@ -66,7 +63,7 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
 
     std::array<char, vectorRecordSize> blank{};
     blank.fill(' ');
-    std::memcpy(&blank[1], d1.data(), expFieldWidth);
+    std::memcpy(&blank[d1FieldAt], d1.data(), expFieldWidth);
     blank[vectorRecordSize - 2] = '\r';
     blank[vectorRecordSize - 1] = '\n';
 

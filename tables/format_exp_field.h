@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-namespace vandrolik {
+#include "tables/table_format.h"
 
-constexpr int expFieldWidth = 12;
+namespace vandrolik {
 
 // Writes x into out[0..11] in the 12-column exponent field 0.dddddd E+ee with
 // six significant digits ("-.ddddddE+ee" for negative x, "0.dddddd+eee" and

@@ -6,6 +6,7 @@
 
 #include "tables/format_exp_field.h"
 #include "tables/table_channel.h"
+#include "tables/table_format.h"
 
 namespace vandrolik {
 
@@ -18,12 +19,6 @@ inline ExpField expField(double x) {
     formatExpField(x, field.data());
     return field;
 }
-
-// A record: a blank, D1, then for each value two blanks and the value, CR LF.
-// The level and gap tables have one value (29 bytes), the eigenvector table
-// three (57 bytes).
-template <std::size_t Values>
-constexpr std::size_t recordSize = 1 + expFieldWidth + Values*(2 + expFieldWidth) + 2;
 
 // A value of a record: a number, or a number already rendered.
 inline char* putField(char* p, double value) { return formatExpField(value, p); }
@@ -46,12 +41,13 @@ template <std::size_t size, typename Fill>
     return channel.finishRecord(size);
 }
 
-// Appends one record (D1, values...).
+// Appends one record (D1, values...) in the layout of tables/table_format.h.
 template <typename... Values>
 [[nodiscard]] int writeRecord(TableChannel& channel, const ExpField& d1, const Values&... values) {
     return putRecord<recordSize<sizeof...(Values)>>(channel, [&](char* p) {
         *p++ = ' ';
         p = putField(p, d1);
+        static_assert(valueSeparation == 2);
         ((*p++ = ' ', *p++ = ' ', p = putField(p, values)), ...);
         *p++ = '\r';
         *p = '\n';

@@ -22,13 +22,14 @@
 #include "states/states_row.h"
 #include "states/sweep_reader.h"
 #include "states/track_thinning.h"
+#include "tables/table_format.h"
 
 namespace {
 
 using namespace vandrolik;
 
 constexpr std::string_view programName = "vandrolik-states";
-constexpr long levelBytesPerPoint = 16L * 29;
+constexpr auto levelBytesPerPoint = static_cast<long>(productStateCount * levelRecordSize);
 
 constexpr std::string_view usageText =
     "usage: vandrolik-states [-o FILE] [--columns N [--gap GAP]] [--levels-only] [LEVELS "
@@ -225,7 +226,7 @@ int run(const Options& o, long& written) {
     TrackThinning thinning(thin ? pointsOf(o.levels) : 1, o.columns, productStateCount + 1);
     LevelTracks tracks;
     std::unique_ptr<RecordStream> gap;
-    if (!o.gap.empty()) gap = std::make_unique<RecordStream>(o.gap, 29);
+    if (!o.gap.empty()) gap = std::make_unique<RecordStream>(o.gap, levelRecordSize);
     out.write(statesHeader);
 
     try {
@@ -248,8 +249,8 @@ int run(const Options& o, long& written) {
                                      + std::to_string(point.point) + " of " + o.levels);
                 }
                 ExpField g;
-                if (std::memcmp(r + 1, point.D1Text.data(), tableFieldWidth) != 0
-                    || !readExpField(r + 15, g)) {
+                if (std::memcmp(r + d1FieldAt, point.D1Text.data(), expFieldWidth) != 0
+                    || !readExpField(r + levelFieldAt, g)) {
                     gap->fail("not the gap of point " + std::to_string(point.point) + " of "
                               + o.levels);
                 }
