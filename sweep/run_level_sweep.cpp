@@ -16,6 +16,7 @@
 #include "sweep/sweep_levels.h"
 #include "sweep/sweep_points.h"
 #include "sweep/sweep_settings.h"
+#include "sweep/terminal_notes.h"
 
 namespace vandrolik {
 
@@ -65,10 +66,13 @@ int runLevelSweep(RunHooks hooks) {
     // Every table is locked before any is written, so a table held by another
     // run stops this one before it has changed anything.  A sweep without
     // points connects none: the tables are then neither created nor changed.
-    if (sweepPointCount(settings) > 0) {
+    const bool points = sweepPointCount(settings) > 0;
+    const TerminalNotes notes;
+    if (points) {
         if (const auto locked = connectTables(outputs, settings.matz != 0)) {
             reportSystemFailure(outputs, locked->statement, locked->error);
         }
+        notes.beforeSweep(settings);
     }
     sweepLevels(outputs, settings, laneWidth);
     const auto failure = closeOutputs(outputs);
@@ -77,6 +81,7 @@ int runLevelSweep(RunHooks hooks) {
     // alone tells how the run ended.
     if (const int signal = interruptingSignal()) endBySignal(signal);
     if (failure) reportSystemFailure(outputs, failure->statement, failure->error);
+    if (points) notes.afterSweep(settings);
     return 0;
 }
 

@@ -1,9 +1,7 @@
 // Whatever arrives on standard input and whatever the file system does, the
 // run ends with a complete result or a clear report, and keeps what it wrote.
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -13,7 +11,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include "program_runner.h"
@@ -457,33 +454,6 @@ TEST(Faults, RunHeldUpWhileClosingItsTablesLetsNoOtherRunChangeThem) {
         }
     }
 }
-
-// A tmpfs of a few pages mounted on a folder, for as long as the object lives;
-// only a process allowed to mount (root, usually) gets one.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const fs::path& folder) : folder_(folder) {
-        fs::create_directory(folder_);
-        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") == 0) {
-            mounted_ = true;
-        } else {
-            error_ = errno;
-        }
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const char* why() const { return std::strerror(error_); }
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
 
 TEST(Faults, FullFileSystemLeavesEveryTableAtAWholeRecord) {
     ScratchDirectory sound, dir;

@@ -3,6 +3,7 @@
 // output, standard error, the exit status and the files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -90,6 +91,26 @@ RunResult runProgram(const ScratchDirectory& dir, const RunOptions& options);
 inline RunResult runProgram(const ScratchDirectory& dir, std::string input) {
     return runProgram(dir, RunOptions{std::move(input)});
 }
+
+// A tmpfs of 256 KiB (64 pages) mounted on a folder, for as long as the
+// object lives; only a process allowed to mount (root, usually) gets one.
+class SmallFileSystem {
+public:
+    static constexpr std::uintmax_t size = std::uintmax_t{256} * 1024;
+
+    explicit SmallFileSystem(const std::filesystem::path& folder);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const char* why() const;
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
 
 // The whole content of a file, or "<missing>" when it does not exist.
 std::string readFile(const std::filesystem::path& file);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "program_runner.h"
@@ -368,11 +369,10 @@ TEST(Console, AtATerminalEachPromptIsShownBeforeTheProgramWaits) {
 namespace vandrolik::test {
 namespace {
 
-// A sweep of 50001 points that is held stopped for 2.5 s soon after it has
-// begun, so it runs for longer than the two quiet seconds however fast the
-// machine is.
-void runLongSweep(const ScratchDirectory& dir, TerminalRun& run,
-                  std::string_view answers = "1\n0 5 0.0001\n0\n0.1 0.2\n0\n") {
+// Types the answers once the first prompt is shown, and waits until the
+// sweep has begun: its first records have reached fort.10.
+void typeAnswersAndWaitForTheSweep(const ScratchDirectory& dir, TerminalRun& run,
+                                   std::string_view answers) {
     ASSERT_TRUE(run.waitFor(promptLines[0], 10));
     run.type(answers);
     const auto started = std::chrono::steady_clock::now();
@@ -380,6 +380,15 @@ void runLongSweep(const ScratchDirectory& dir, TerminalRun& run,
         ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+// A sweep of 50001 points that is held stopped for 2.5 s soon after it has
+// begun, so it runs for longer than the two quiet seconds however fast the
+// machine is.
+void runLongSweep(const ScratchDirectory& dir, TerminalRun& run,
+                  std::string_view answers = "1\n0 5 0.0001\n0\n0.1 0.2\n0\n") {
+    typeAnswersAndWaitForTheSweep(dir, run, answers);
+    if (::testing::Test::HasFatalFailure()) return;
     run.signal(SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     run.signal(SIGCONT);
@@ -480,13 +489,15 @@ namespace {
 // The notes for a person at a terminal: the answers of each case are typed
 // at a terminal that is standard input, output and error, and then given to
 // a second run through a pipe.  At the terminal each note is one line on
-// standard error right after its answer; through the pipe no note appears,
-// standard output holds exactly the prompts of the same run and the tables
-// are byte for byte those of the terminal run.
+// standard error right after its answer, and a complete sweep ends with the
+// note on the tables it wrote; through the pipe no note appears, standard
+// output holds exactly the prompts of the same run and the tables are byte
+// for byte those of the terminal run.
 struct NoteCase {
     const char* name;
     std::string answers;
     std::map<std::size_t, std::vector<std::string>> notes;  // after answer k (1..5)
+    std::string end{};                                      // the note after a complete sweep
     int status = 0;
     std::string failure{};  // the report after the last answer
 };
@@ -513,6 +524,7 @@ std::string screenWithNotes(const NoteCase& c) {
         }
         if (k == 3) screen += d2Note;
     }
+    if (!c.end.empty()) screen += "Note: " + c.end + "\n";
     return screen + c.failure;
 }
 
@@ -534,13 +546,19 @@ RunResult runThroughPipe(const ScratchDirectory& dir, const std::string& answers
 
 const std::string oldTable = "a table of an earlier run\r\n";
 
+// 3 x 16 and 3 records of 29 bytes; the eigenvector table is the old one.
+const std::string threePointsWithoutVectors =
+    "wrote fort.10 (1.39 kB) and fort.20 (87 bytes), 3 points; fort.30 is from an earlier run.";
+
 class TerminalNotes : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(TerminalNotes, ShownAtATerminalAndNeverThroughAPipe) {
     const NoteCase& c = GetParam();
     ScratchDirectory atTerminal, throughPipe;
-    for (const ScratchDirectory* dir : {&atTerminal, &throughPipe})
+    for (const ScratchDirectory* dir : {&atTerminal, &throughPipe}) {
         writeFile(*dir / "fort.10", oldTable);
+        writeFile(*dir / "fort.30", oldTable);
+    }
 
     TerminalRun run(atTerminal, {.stdinOnTerminal = true});
     ASSERT_TRUE(run.waitFor(promptLines[0], 10)) << run.screen();
@@ -565,18 +583,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The decimal comma: J = 0 and a dropped 5; both ratios from "0,1".
         NoteCase{"DecimalCommaDropsTheRestOfTheLine",
                  "0,5\n0 1 0.5\n0\n0.1 0.2\n0\n",
-                 {{1, {"read J = 0 and dropped \"5\": " + pointSeparates}}}},
+                 {{1, {"read J = 0 and dropped \"5\": " + pointSeparates}}},
+                 threePointsWithoutVectors},
         NoteCase{"DecimalCommaFillsTwoValues",
                  "1\n0 1 0.5\n0\n0,1\n0\n",
-                 {{4, {"read E1/D1 = 0, E2/D2 = 1: " + twoValues}}}},
+                 {{4, {"read E1/D1 = 0, E2/D2 = 1: " + twoValues}}},
+                 threePointsWithoutVectors},
         // Values after the last one an answer reads, at any answer; a comma
         // alone after the value drops nothing.
         NoteCase{
             "ValuesAfterTheLastOneRead",
             "1 ,\n0 1 0.5 2\n0\n0.1 0.2 /\n1 0\n",
             {{2, {"read D1min = 0, D1max = 1, step = 0.5 and dropped \"2\": " + pointSeparates}},
-             {5, {"read eigenvectors = 1 and dropped \"0\": " + pointSeparates}}}},
-        // The old tables stay: the runs leave fort.10 as it was.
+             {5, {"read eigenvectors = 1 and dropped \"0\": " + pointSeparates}}},
+            // 3 x 16 x 57 bytes of eigenvectors.
+            "wrote fort.10 (1.39 kB), fort.20 (87 bytes) and fort.30 (43.8 kB), 3 points."},
+        // The old tables stay: the runs leave fort.10 and fort.30 as they were.
         NoteCase{"SweepWithNoPoint",
                  "1\n2 1 0.5\n0\n0 0\n0\n",
                  {{2,
@@ -588,20 +610,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "1\n10 10.001 0.00009\n0\n0.1 0.2\n0\n",
                  {{2,
                    {"the step is below 1e-4, one unit of the sixth digit of D1 = 10.001 in the "
-                    "tables: neighbouring points print the same D1 there."}}}},
-        NoteCase{"StepOfOneUnitOfTheLastDigit", "1\n-10.001 -10 0.0001\n0\n0.1 0.2\n0\n", {}},
+                    "tables: neighbouring points print the same D1 there."}}},
+                 "wrote fort.10 (5.57 kB) and fort.20 (348 bytes), 12 points; fort.30 is from an "
+                 "earlier run."},
+        NoteCase{"StepOfOneUnitOfTheLastDigit",
+                 "1\n-10.001 -10 0.0001\n0\n0.1 0.2\n0\n",
+                 {},
+                 "wrote fort.10 (5.1 kB) and fort.20 (319 bytes), 11 points; fort.30 is from an "
+                 "earlier run."},
         // A note never changes the failure: the step read as 0 (and a dropped
         // 001) is refused as before.
         NoteCase{
             "NoteBeforeARefusedSweep",
             "1\n0 1 0,001\n",
             {{2, {"read D1min = 0, D1max = 1, step = 0 and dropped \"001\": " + pointSeparates}}},
+            "",
             2,
             failureReport(47, "Sweep from D1min to D1max does not end with this step size")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// 100001 points with eigenvectors: 1.46 GB of tables, which the tests stop
+// as soon as the sweep has begun.
+const std::string largeSweep = "1\n0 100 0.001\n0\n0.1 0.2\n1\n";
+
 // A note needs a person at the terminal on both sides: with standard input
-// or standard error elsewhere, the decimal comma gives no note.
+// or standard error elsewhere, neither the decimal comma, nor a complete
+// sweep, nor tables of more than a gigabyte give a note.
 TEST(TerminalNotesOnlyAtATerminal, NoneWithStandardInputOrStandardErrorElsewhere) {
     const std::string answers = "0,5\n0 1 0.5\n0\n0,1\n0\n";
     for (const TerminalOptions options :
@@ -614,7 +648,79 @@ TEST(TerminalNotesOnlyAtATerminal, NoneWithStandardInputOrStandardErrorElsewhere
         EXPECT_EQ(run.finish(), 0);
         EXPECT_EQ(run.screen(), prompts());
         EXPECT_EQ(readFile(dir / ".stderr"), options.stderrOnTerminal ? "<missing>" : "");
+
+        ScratchDirectory large;
+        TerminalRun stopped(large, options);
+        typeAnswersAndWaitForTheSweep(large, stopped, largeSweep);
+        stopped.signal(SIGINT);
+        EXPECT_EQ(stopped.finish(), 128 + SIGINT);
+        EXPECT_EQ(stopped.screen(), prompts());
+        EXPECT_EQ(readFile(large / ".stderr"), options.stderrOnTerminal ? "<missing>" : "");
     }
+}
+
+// What the terminal shows of the dialogue when the answers give no note.
+std::string dialogue(const std::string& answers) { return screenWithNotes({"", answers, {}, ""}); }
+
+// The notes before the sweep at a terminal, on the tables it will write:
+// given before the first record, so a sweep stopped as soon as it has begun
+// has shown them.
+TEST(TableNotes, TablesOfMoreThanAGigabyteAreNotedWithTheFreeSpace) {
+    ScratchDirectory dir;
+    TerminalRun run(dir, {.stdinOnTerminal = true});
+    typeAnswersAndWaitForTheSweep(dir, run, largeSweep);
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 128 + SIGINT);
+    const std::string& screen = run.screen();
+    ASSERT_EQ(screen.rfind(dialogue(largeSweep), 0), 0U) << screen;
+    // 100001 points of 16 x 29, 29 and 256 x 57 bytes.
+    const std::regex note(
+        "Note: fort.10 will take 46.4 MB, fort.20 2.9 MB and fort.30 1.46 GB for 100001 points; "
+        R"(this file system has (\d+(\.\d+)?) (kB|MB|GB|TB) free\.\n)");
+    std::smatch m;
+    const std::string shown = screen.substr(dialogue(largeSweep).size());
+    ASSERT_TRUE(std::regex_match(shown, m, note)) << shown;
+    // What the file system has free for an ordinary user now, which other
+    // work on the machine may have changed a little since.
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(dir.path().c_str(), &space), 0);
+    const double now = static_cast<double>(space.f_bavail) * static_cast<double>(space.f_frsize);
+    const std::map<std::string, double> unit{{"kB", 1e3}, {"MB", 1e6}, {"GB", 1e9}, {"TB", 1e12}};
+    EXPECT_NEAR(std::stod(m[1]) * unit.at(m[3]), now, 0.1 * now + 1e8) << shown;
+}
+
+TEST(TableNotes, ATableThatLeadsToADeviceTakesNoRoom) {
+    ScratchDirectory dir;
+    // Without fort.30 the tables take 49.3 MB.
+    fs::create_symlink("/dev/null", dir / "fort.30");
+    TerminalRun run(dir, {.stdinOnTerminal = true});
+    typeAnswersAndWaitForTheSweep(dir, run, largeSweep);
+    run.signal(SIGINT);
+    EXPECT_EQ(run.finish(), 128 + SIGINT);
+    EXPECT_EQ(run.screen(), dialogue(largeSweep));
+}
+
+// On a file system of 256 KiB the tables of 1001 points do not fit: the note
+// counts the old level table, which the run cuts, with the free space of the
+// file system the tables lead to, and the run then fails as it always has.
+TEST(TableNotes, TablesLargerThanTheFreeSpaceAreNotedCountingTheOldTables) {
+    ScratchDirectory dir;
+    const SmallFileSystem small(dir / "small");
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << small.why();
+    // 40000 bytes take ten pages, 40960 bytes, of the 64.
+    writeFile(dir / "small" / "fort.10", std::string(40000, 'x'));
+    fs::create_symlink("small/fort.10", dir / "fort.10");
+    fs::create_symlink("small/fort.20", dir / "fort.20");
+    const std::string answers = "1\n0 1000 1\n0\n0.1 0.2\n0\n";
+    TerminalRun run(dir, {.stdinOnTerminal = true});
+    ASSERT_TRUE(run.waitFor(promptLines[0], 10)) << run.screen();
+    run.type(answers);
+    EXPECT_EQ(run.finish(), 2);
+    const std::string noted =
+        dialogue(answers)
+        + "Note: fort.10 will take 464 kB and fort.20 29 kB for 1001 points; this file system "
+          "has 262 kB free (41 kB of it in the old tables).\n";
+    EXPECT_EQ(run.screen(), noted + failureReport(265, "No space left on device"));
 }
 
 }  // namespace
