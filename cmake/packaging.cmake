@@ -1,9 +1,9 @@
 # Debian package of the program, the states program, the level-diagram tool,
-# the manual pages and the documentation.  Build it from the portable preset,
-# since the default build targets the build machine's processor:
+# the manual pages and the documentation.  The package preset builds it from
+# the portable build (the default build targets the build machine's
+# processor) without the tests and benchmarks, and puts it in build-portable/:
 #
-#   cmake --preset portable && cmake --build --preset portable
-#   cd build-portable && cpack -G DEB
+#   cmake --workflow --preset package
 #
 # The level-diagram tool needs gnuplot to draw; the programs do not, so
 # gnuplot is only recommended.  The tool's other needs (bash, awk, coreutils)
@@ -20,7 +20,7 @@
 set(CPACK_PACKAGE_NAME vandrolik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The maintainer is the packager's to set, for instance
-#   cmake --preset portable -DVANDROLIK_PACKAGE_MAINTAINER="A Packager <packager@example.net>"
+#   cmake --preset package -DVANDROLIK_PACKAGE_MAINTAINER="A Packager <packager@example.net>"
 # The default is a placeholder in a domain reserved for examples.
 set(VANDROLIK_PACKAGE_MAINTAINER "vandrolik developers <vandrolik@example.org>"
     CACHE STRING "Maintainer field of the Debian package: Name <address>")
