@@ -118,11 +118,15 @@ struct TableOfRun {
     bool vectors;  // written only when eigenvectors are asked for
 };
 
+// Sixteen level records, one gap record and a vector record for each level
+// and basis state.
 constexpr std::uint64_t levels = PointResults::levels;
+constexpr std::uint64_t levelsOfAPoint = levels * recordSize<1>;
+constexpr std::uint64_t vectorsOfAPoint = levels * levels * recordSize<3>;
 constexpr std::array<TableOfRun, 3> tablesOfRun{{
-    {"fort.10", levels* recordSize<1>, false},
+    {"fort.10", levelsOfAPoint, false},
     {"fort.20", recordSize<1>, false},
-    {"fort.30", levels* levels* recordSize<3>, true},
+    {"fort.30", vectorsOfAPoint, true},
 }};
 
 // A table that a device or a pipe takes in place of a file takes no room.
