@@ -16,7 +16,7 @@
 #include "sweep/write_point_records.h"
 #include "tables/buffered_file.h"
 #include "tables/format_exp_field.h"
-#include "tables/write_table_record.h"
+#include "tables/table_format.h"
 
 namespace vandrolik {
 
@@ -121,11 +121,11 @@ struct TableOfRun {
 // Sixteen level records, one gap record and a vector record for each level
 // and basis state.
 constexpr std::uint64_t levels = PointResults::levels;
-constexpr std::uint64_t levelsOfAPoint = levels * recordSize<1>;
-constexpr std::uint64_t vectorsOfAPoint = levels * levels * recordSize<3>;
+constexpr std::uint64_t levelsOfAPoint = levels * levelRecordSize;
+constexpr std::uint64_t vectorsOfAPoint = levels * levels * vectorRecordSize;
 constexpr std::array<TableOfRun, 3> tablesOfRun{{
     {"fort.10", levelsOfAPoint, false},
-    {"fort.20", recordSize<1>, false},
+    {"fort.20", levelRecordSize, false},
     {"fort.30", vectorsOfAPoint, true},
 }};
 
