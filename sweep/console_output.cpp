@@ -6,10 +6,10 @@ namespace vandrolik {
 
 ConsoleOutput::ConsoleOutput(int fd) : lineByLine_(::isatty(fd) == 1) { out_.attach(fd); }
 
-int ConsoleOutput::writeLine(std::string_view text) {
-    if (const int error = out_.append(text)) return error;
-    if (const int error = out_.append("\r\n")) return error;
-    return lineByLine_ ? out_.flush() : 0;
+std::error_code ConsoleOutput::writeLine(std::string_view text) {
+    if (const std::error_code error = out_.append(text)) return error;
+    if (const std::error_code error = out_.append("\r\n")) return error;
+    return lineByLine_ ? out_.flush() : std::error_code{};
 }
 
 }  // namespace vandrolik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <system_error>
 
 #include "tables/buffered_file.h"
 
@@ -13,9 +14,9 @@ class ConsoleOutput {
 public:
     explicit ConsoleOutput(int fd);
 
-    // Appends text and CR LF.  Returns 0, or the errno of a failed write.
-    [[nodiscard]] int writeLine(std::string_view text);
-    [[nodiscard]] int flush() { return out_.flush(); }
+    // Appends text and CR LF.  Returns the error of a failed write, if any.
+    [[nodiscard]] std::error_code writeLine(std::string_view text);
+    [[nodiscard]] std::error_code flush() { return out_.flush(); }
 
 private:
     BufferedFile out_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <system_error>
+
 namespace vandrolik {
 
 // The signals that a user, a limit or a scheduler sends to end a run: SIGHUP,
@@ -8,7 +10,8 @@ namespace vandrolik {
 // rather than ending the process wherever it is, with the tables cut at
 // different places and the collected prompts lost, such a signal is noted
 // and the sweep stops after the point in progress, so that every table ends
-// at the same whole point.  The handler only notes the signal.
+// at the same whole point.  The handler only notes the signal, and stops
+// the outputs that wait for a reader from waiting (stopWaitingOnSignal).
 //
 // Left alone: SIGPIPE and SIGXFSZ, which the program ignores because their
 // failures are reported as write failures; SIGQUIT, whose core dump is what
@@ -25,6 +28,21 @@ void catchInterruptions();
 
 // The signal noted since catchInterruptions(), or 0.
 int interruptingSignal();
+
+// An output that is not a regular file (a FIFO, a pipe, a terminal) can make
+// a write wait for as long as nobody reads it.  A stop signal interrupts such
+// a write, which then gives up the bytes it has not written; and from the
+// signal on, no write to an output named here waits: the output takes what
+// it can take at once, and the rest is dropped.  The run thus ends by the
+// signal however its readers behave.  (The handler makes the descriptor
+// non-blocking; the program's own descriptors of its tables are shared with
+// no other process.)  At most four outputs.
+void stopWaitingOnSignal(int fd);
+// Forgets the outputs named, before they are closed.
+void forgetWaitingOutputs();
+
+// Whether an output's failure is a write that a stop signal gave up.
+bool givenUpAtSignal(std::error_code error);
 
 // Ends the process by the signal noted: its default action is restored and
 // the signal raised again, so that whoever started the run sees how it ended

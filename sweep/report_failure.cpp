@@ -20,8 +20,4 @@ void reportFailure(RunOutputs& outputs, int statement, std::string_view message)
     std::exit(2);
 }
 
-void reportSystemFailure(RunOutputs& outputs, int statement, int error) {
-    reportFailure(outputs, statement, outputErrorText(error));
-}
-
 }  // namespace vandrolik

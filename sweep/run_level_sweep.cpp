@@ -57,11 +57,15 @@ int runLevelSweep(RunHooks hooks) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 
+    // Every step returns its failure here, the one place that reports it.
     RunOutputs outputs;
     outputs.hooks = std::move(hooks);
+    const auto fail = [&outputs](const RunFailure& failure) {
+        reportFailure(outputs, failure.statement, failure.message);
+    };
     FileByteSource in(STDIN_FILENO);
     SweepSettings settings;
-    askQuestions(outputs, in, settings);
+    if (const auto failure = askQuestions(outputs, in, settings)) fail(*failure);
     catchInterruptions();
     // Every table is locked before any is written, so a table held by another
     // run stops this one before it has changed anything.  A sweep without
@@ -69,18 +73,20 @@ int runLevelSweep(RunHooks hooks) {
     const bool points = sweepPointCount(settings) > 0;
     const TerminalNotes notes;
     if (points) {
-        if (const auto locked = connectTables(outputs, settings.matz != 0)) {
-            reportSystemFailure(outputs, locked->statement, locked->error);
-        }
+        if (const auto failure = connectTables(outputs, settings.matz != 0)) fail(*failure);
         notes.beforeSweep(settings);
     }
-    sweepLevels(outputs, settings, laneWidth);
+    // A write that a stop signal gave up is no failure: the signal ends the run.
+    if (const auto failure = sweepLevels(outputs, settings, laneWidth);
+        failure && !givenUpAtSignal(failure->error)) {
+        fail(*failure);
+    }
     const auto failure = closeOutputs(outputs);
     // Interrupted: the tables now end at the same whole point.  A write that
     // failed on the way (a terminal hung up) is not reported; the signal
     // alone tells how the run ended.
     if (const int signal = interruptingSignal()) endBySignal(signal);
-    if (failure) reportSystemFailure(outputs, failure->statement, failure->error);
+    if (failure) fail(*failure);
     if (points) notes.afterSweep(settings);
     return 0;
 }

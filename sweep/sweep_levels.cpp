@@ -39,7 +39,8 @@ void takePoint(const BatchSolver& solver, int k, double D1, PointResults& point)
 // point.  Each point's D1 comes from its own counter and is tested against
 // D1max on its own; the batch ends at the first point above D1max (or after
 // point maxSweepPoints), which is never built.
-void sweepLevels(RunOutputs& outputs, const SweepSettings& settings, int laneWidth) {
+std::optional<RunFailure> sweepLevels(RunOutputs& outputs, const SweepSettings& settings,
+                                      int laneWidth) {
     BatchSolver solver(laneWidth);  // one set of arrays for the whole sweep
     const int batch = solver.width();
     PointResults point;  // and one point's results
@@ -66,7 +67,10 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings, int laneWid
             const std::int32_t pointIndex = first + k;
             const double D1 = params[static_cast<std::size_t>(k)].D1;
             takePoint(solver, k, D1, point);
-            writePointRecords(outputs, settings, point);
+            if (auto failure = writePointRecords(outputs, settings, point)) {
+                outputs.progress.erase();
+                return failure;
+            }
             // A stop signal ends the sweep here, with the point complete in every table.
             interrupted = interruptingSignal() != 0;
             if (interrupted || pointIndex == maxSweepPoints) break;
@@ -75,6 +79,7 @@ void sweepLevels(RunOutputs& outputs, const SweepSettings& settings, int laneWid
         if (interrupted || points < batch || first > maxSweepPoints - batch) break;
     }
     outputs.progress.end();
+    return std::nullopt;
 }
 
 }  // namespace vandrolik

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "sweep/run_failure.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_settings.h"
 
@@ -11,8 +14,10 @@ namespace vandrolik {
 // the pair Hamiltonian with D2 = D1, E1 = D1*E1/D1 and E2 = D1*E2/D2,
 // diagonalises it, and appends sixteen level records to "fort.10", the gap
 // w(3) - w(1) to "fort.20" and, when eigenvectors are asked for, 256 records
-// (level j, component k) to "fort.30".  A table that cannot be written ends
-// the run through the failure report.  Every width writes the same tables.
-void sweepLevels(RunOutputs& outputs, const SweepSettings& settings, int laneWidth);
+// (level j, component k) to "fort.30".  Returns the failure of a table that
+// cannot be written, at which the sweep stops.  Every width writes the same
+// tables.
+[[nodiscard]] std::optional<RunFailure> sweepLevels(RunOutputs& outputs,
+                                                    const SweepSettings& settings, int laneWidth);
 
 }  // namespace vandrolik

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#include "sweep/report_failure.h"
 #include "tables/table_format.h"
 #include "tables/write_table_record.h"
 
@@ -14,8 +13,9 @@ namespace {
 
 constexpr std::size_t levels = PointResults::levels;
 
-void check(RunOutputs& outputs, const TableChannel& table, int error) {
-    if (error != 0) reportSystemFailure(outputs, table.statement(), error);
+std::optional<RunFailure> failed(const TableChannel& table, std::error_code error) {
+    if (!error) return std::nullopt;
+    return outputFailure(table.statement(), error);
 }
 
 // The eigenvector records " D1  w(j)  Re z(i,j)  Im z(i,j)" CR LF, level by
@@ -56,9 +56,9 @@ void assembleLevelRecords(const std::array<char, vectorRecordSize>& blank, Colum
 // For each level j (ascending) its sixteen components in basis order.
 // Vectors of a point where the solver did not converge are not
 // eigenvectors, and are shown as NaN.
-void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
-                        const std::array<ExpField, levels>& levelFields,
-                        const PointResults& point) {
+std::optional<RunFailure> writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
+                                             const std::array<ExpField, levels>& levelFields,
+                                             const PointResults& point) {
     TableChannel& table = outputs.vectors;
 
     std::array<char, vectorRecordSize> blank{};
@@ -84,18 +84,21 @@ void writeVectorRecords(RunOutputs& outputs, const ExpField& d1,
         std::array<char, levels * vectorRecordSize> records;
         assembleLevelRecords(blank, re, im, records.data());
         for (std::size_t i = 0; i < levels; ++i) {
-            check(outputs, table,
-                  writeAssembledRecord<vectorRecordSize>(table, &records[i * vectorRecordSize]));
+            if (auto failure = failed(table, writeAssembledRecord<vectorRecordSize>(
+                                                 table, &records[i * vectorRecordSize]))) {
+                return failure;
+            }
         }
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
 // The sixteen levels are rendered once, for the level table and for the
 // eigenvector table.
-void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
-                       const PointResults& point) {
+std::optional<RunFailure> writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
+                                            const PointResults& point) {
     const ExpField d1 = expField(point.D1);
     std::array<ExpField, levels> levelFields;
     // Rendered in place, the sixteen in one call: a field copied right after
@@ -104,10 +107,16 @@ void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
     static_assert(sizeof levelFields == levels * expFieldWidth);
     formatExpFields(point.w.data(), 1, levels, levelFields.front().data(), expFieldWidth);
     for (const ExpField& level : levelFields) {
-        check(outputs, outputs.levels, writeRecord(outputs.levels, d1, level));
+        if (auto failure = failed(outputs.levels, writeRecord(outputs.levels, d1, level))) {
+            return failure;
+        }
     }
-    check(outputs, outputs.gaps, writeTableRecord(outputs.gaps, d1, point.w[2] - point.w[0]));
-    if (settings.matz != 0) writeVectorRecords(outputs, d1, levelFields, point);
+    if (auto failure =
+            failed(outputs.gaps, writeTableRecord(outputs.gaps, d1, point.w[2] - point.w[0]))) {
+        return failure;
+    }
+    if (settings.matz != 0) return writeVectorRecords(outputs, d1, levelFields, point);
+    return std::nullopt;
 }
 
 }  // namespace vandrolik

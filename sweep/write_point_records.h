@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
+#include "sweep/run_failure.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_settings.h"
 
@@ -28,9 +30,10 @@ struct PointResults {
 // level records to "fort.10", the gap w(3) - w(1) to "fort.20" and, when
 // eigenvectors are asked for, the 256 vector records to "fort.30" (level j
 // ascending, component k in basis order within it; NaN components where the
-// solver did not converge).  A table that cannot be written ends the run
-// through the failure report.
-void writePointRecords(RunOutputs& outputs, const SweepSettings& settings,
-                       const PointResults& point);
+// solver did not converge).  Returns the failure of a table that cannot be
+// written, at which the point's records stop.
+[[nodiscard]] std::optional<RunFailure> writePointRecords(RunOutputs& outputs,
+                                                          const SweepSettings& settings,
+                                                          const PointResults& point);
 
 }  // namespace vandrolik

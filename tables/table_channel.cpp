@@ -1,7 +1,8 @@
 #include "tables/table_channel.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +12,18 @@ namespace vandrolik {
 
 namespace {
 
-// Takes a write lock on the whole of a regular file.  Returns 0 when the lock
-// is held or the file system does not lock (the run then goes on without
-// one), tableLockedByAnotherRun when another process holds a lock on it.
-int lockWholeFile(int fd) {
+// Rounds of opening and locking before connect() gives up.  A round is
+// repeated only when another run removed the file between this run's open
+// and its lock, or created it between two opens; one more round then finds
+// the file that bears the name.  A name that leads to a file without a name
+// (a link into /proc to a deleted file) never does, and fails after these
+// rounds instead of trying for ever.
+constexpr int connectRounds = 16;
+
+// Takes a write lock on the whole of a regular file.  Returns no error when
+// the lock is held or the file system does not lock (the run then goes on
+// without one), TableError::locked when another process holds a lock on it.
+std::error_code lockWholeFile(int fd) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
@@ -22,17 +31,13 @@ int lockWholeFile(int fd) {
     whole.l_len = 0;  // to the end of the file, however far it grows
     while (::fcntl(fd, F_SETLK, &whole) != 0) {
         if (errno == EINTR) continue;
-        return errno == EACCES || errno == EAGAIN ? tableLockedByAnotherRun : 0;
+        if (errno == EACCES || errno == EAGAIN) return TableError::locked;
+        return {};
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
-
-std::string_view outputErrorText(int error) {
-    if (error == tableLockedByAnotherRun) return "Another run is writing this table (it is locked)";
-    return std::strerror(error);
-}
 
 TableChannel::TableChannel(int number, int statement, std::size_t bufferSize)
     : number_(number),
@@ -48,7 +53,7 @@ int TableChannel::openTable() {
     // Opened without O_CREAT first, so that the channel knows whether it
     // created the file, and can remove it again if the run ends before its
     // first record.
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; attempt < connectRounds; ++attempt) {
         int fd = ::open(fileName_.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
             created_ = false;
@@ -68,36 +73,46 @@ int TableChannel::openTable() {
         // Created by someone else in between: open theirs.
         if (errno != EEXIST && errno != EINTR) return -1;
     }
+    return -1;  // errno tells the last failure
 }
 
-int TableChannel::connect() {
-    if (openFailure_ != 0) return openFailure_;
-    for (;;) {
+std::error_code TableChannel::connect() {
+    if (openFailure_) return openFailure_;
+    if (const std::error_code error = out_.allocate()) return error;
+    for (int round = 0; round < connectRounds; ++round) {
         const int fd = openTable();
-        if (fd < 0) return openFailure_ = errno;
+        if (fd < 0) return openFailure_ = lastSystemError();
         struct stat status;
-        int error = ::fstat(fd, &status) == 0 ? 0 : errno;
-        if (error == 0 && S_ISREG(status.st_mode)) {
+        std::error_code error = ::fstat(fd, &status) == 0 ? std::error_code{} : lastSystemError();
+        if (!error && S_ISREG(status.st_mode)) {
             error = lockWholeFile(fd);
             // Locked, but no longer in the folder: another run that had
             // created the file gave it up and removed it after this run had
             // opened it.  The table is the file that now bears the name.
-            if (error == 0 && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
+            if (!error && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
                 ::close(fd);
                 continue;
             }
         }
-        if (error != 0) {
+        if (error) {
             ::close(fd);
-            if (error != tableLockedByAnotherRun) openFailure_ = error;
+            if (error != TableError::locked) openFailure_ = error;
             return error;
         }
         out_.attach(fd);
         connected_ = true;
         regularFile_ = S_ISREG(status.st_mode);
+        fifo_ = S_ISFIFO(status.st_mode);
         cutPending_ = status.st_size > 0;
-        return 0;
+        return {};
     }
+    // Every round opened a file that no name leads to.
+    return openFailure_ = systemError(ENOENT);
+}
+
+void TableChannel::setRecordSize(std::size_t n) {
+    recordSize_ = n;
+    if (fifo_) out_.writeInPiecesOf(std::max<std::size_t>(PIPE_BUF / n, 1) * n);
 }
 
 void TableChannel::removeIfCreatedAndUnwritten() {
@@ -111,12 +126,25 @@ void TableChannel::removeIfCreatedAndUnwritten() {
     }
 }
 
-int TableChannel::cutAfterFirstRecord() {
+std::error_code TableChannel::checkStillNamed() const {
+    if (!regularFile_ || recordSize_ == 0) return {};
+    struct stat mine, named;
+    if (::fstat(out_.fd(), &mine) != 0) return lastSystemError();
+    if (::stat(fileName_.c_str(), &named) != 0) {
+        return errno == ENOENT ? make_error_code(TableError::deletedDuringRun) : lastSystemError();
+    }
+    if (mine.st_dev != named.st_dev || mine.st_ino != named.st_ino) {
+        return TableError::replacedDuringRun;
+    }
+    return {};
+}
+
+std::error_code TableChannel::cutAfterFirstRecord() {
     cutPending_ = false;
-    if (const int error = out_.flush()) return cutBackOnFailure(error);
+    if (const std::error_code error = out_.flush()) return cutBackOnFailure(error);
     const off_t end = ::lseek(out_.fd(), 0, SEEK_CUR);
-    if (end < 0) return errno;
-    return ::ftruncate(out_.fd(), end) == 0 ? 0 : errno;
+    if (end < 0) return lastSystemError();
+    return ::ftruncate(out_.fd(), end) == 0 ? std::error_code{} : lastSystemError();
 }
 
 void TableChannel::cutBack() {
@@ -134,13 +162,16 @@ void TableChannel::cutBack() {
     }
 }
 
-int TableChannel::flush() { return out_.fd() < 0 ? 0 : cutBackOnFailure(out_.flush()); }
+std::error_code TableChannel::flush() {
+    return out_.fd() < 0 ? std::error_code{} : cutBackOnFailure(out_.flush());
+}
 
-int TableChannel::close() {
-    if (out_.fd() < 0) return 0;
-    int error = flush();
+std::error_code TableChannel::close() {
+    if (out_.fd() < 0) return {};
+    std::error_code error = flush();
     removeIfCreatedAndUnwritten();
-    if (::close(out_.fd()) != 0 && error == 0) error = errno;
+    if (!error) error = checkStillNamed();
+    if (::close(out_.fd()) != 0 && !error) error = lastSystemError();
     out_.attach(-1);
     return error;
 }

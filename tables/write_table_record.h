@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <system_error>
 
 #include "tables/format_exp_field.h"
 #include "tables/table_channel.h"
@@ -28,22 +29,23 @@ inline char* putField(char* p, const ExpField& field) {
 }
 
 // Appends one record of size bytes, connecting the channel at its first
-// record: fill(p) writes it straight into the channel's buffer.  Returns 0 or
-// the errno of the failed system call.
+// record: fill(p) writes it straight into the channel's buffer.  Returns the
+// channel's error, or no error.
 template <std::size_t size, typename Fill>
-[[nodiscard]] int putRecord(TableChannel& channel, const Fill& fill) {
+[[nodiscard]] std::error_code putRecord(TableChannel& channel, const Fill& fill) {
     if (!channel.connected()) {
-        if (const int error = channel.connect()) return error;
+        if (const std::error_code error = channel.connect()) return error;
     }
     char* p = nullptr;
-    if (const int error = channel.reserve(size, p)) return error;
+    if (const std::error_code error = channel.reserve(size, p)) return error;
     fill(p);
     return channel.finishRecord(size);
 }
 
 // Appends one record (D1, values...) in the layout of tables/table_format.h.
 template <typename... Values>
-[[nodiscard]] int writeRecord(TableChannel& channel, const ExpField& d1, const Values&... values) {
+[[nodiscard]] std::error_code writeRecord(TableChannel& channel, const ExpField& d1,
+                                          const Values&... values) {
     return putRecord<recordSize<sizeof...(Values)>>(channel, [&](char* p) {
         *p++ = ' ';
         p = putField(p, d1);
@@ -56,12 +58,13 @@ template <typename... Values>
 
 // Appends one record already assembled, size bytes from bytes.
 template <std::size_t size>
-[[nodiscard]] int writeAssembledRecord(TableChannel& channel, const char* bytes) {
+[[nodiscard]] std::error_code writeAssembledRecord(TableChannel& channel, const char* bytes) {
     return putRecord<size>(channel, [bytes](char* p) { std::memcpy(p, bytes, size); });
 }
 
 // One record (D1, value) of the level or gap table.
-[[nodiscard]] inline int writeTableRecord(TableChannel& channel, const ExpField& d1, double value) {
+[[nodiscard]] inline std::error_code writeTableRecord(TableChannel& channel, const ExpField& d1,
+                                                      double value) {
     return writeRecord(channel, d1, value);
 }
 

@@ -98,8 +98,10 @@ protected:
         settings.matz = matz;
         {
             RunOutputs outputs;
-            sweepLevels(outputs, settings, GetParam());
-            EXPECT_FALSE(closeOutputs(outputs).has_value());
+            const auto swept = sweepLevels(outputs, settings, GetParam());
+            EXPECT_FALSE(swept.has_value()) << swept->message;
+            const auto closed = closeOutputs(outputs);
+            EXPECT_FALSE(closed.has_value()) << closed->message;
         }
         fs::current_path(home_);
         return here;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace vandrolik {
+
+// What can go wrong with an output, beyond what the system reports through
+// errno: the failures the tables find themselves.  They share one category,
+// "vandrolik", so that an output's failure is always a std::error_code: a
+// system error (the generic category, whose message is the platform's text
+// for the errno value) or one of these.
+enum class TableError {
+    locked = 1,         // another process holds a lock on the table
+    deletedDuringRun,   // at the end of the run, no file bears the table's name
+    replacedDuringRun,  // at the end of the run, the name leads to another file
+};
+
+const std::error_category& tableErrorCategory();
+
+inline std::error_code make_error_code(TableError e) {
+    return {static_cast<int>(e), tableErrorCategory()};
+}
+
+// The error of a failed system call, from its errno value.
+inline std::error_code systemError(int errnoValue) { return {errnoValue, std::generic_category()}; }
+inline std::error_code lastSystemError() { return systemError(errno); }
+
+}  // namespace vandrolik
+
+template <>
+struct std::is_error_code_enum<vandrolik::TableError> : std::true_type {};
