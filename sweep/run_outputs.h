@@ -38,7 +38,10 @@ struct RunHooks {
 // Everything the run writes to, and must write out and keep at its end,
 // whether the run completes or fails.
 struct RunOutputs {
-    ConsoleOutput console{STDOUT_FILENO};
+    // consoleFd: where the prompts go, standard output in the program.
+    explicit RunOutputs(int consoleFd = STDOUT_FILENO) : console(consoleFd) {}
+
+    ConsoleOutput console;
     // The last prompt written: standard output's failures are reported there.
     int consoleStatement = statement::promptJ;
     TableChannel levels{10, statement::levelRecord};

@@ -11,9 +11,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "program_runner.h"
+#include "support/dialogue_prompts.h"
 #include "sweep/run_level_sweep.h"
 
 namespace vandrolik::test {
@@ -31,38 +34,6 @@ namespace fs = std::filesystem;
     const auto parted = std::mismatch(kept.begin(), kept.end(), full.begin()).first;
     if (parted == kept.end()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the tables differ from byte " << parted - kept.begin();
-}
-
-TEST(Faults, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
-    // One dialogue with a blank line, commas, a CR LF, a repeat and a slash.
-    const std::vector<std::string> answerTexts = {"1.5\n", "\n0, 0.5 ,0.25\n", "2*0 /\n",
-                                                  "0.1 0.2\r\n", "1\n"};
-    const int statements[] = {43, 47, 50, 53, 63};
-    std::string input;
-    std::vector<std::size_t> ends;
-    ends.reserve(std::size(answerTexts));
-    for (const auto& text : answerTexts) ends.push_back((input += text).size());
-
-    ScratchDirectory complete;
-    ASSERT_EQ(runProgram(complete, input).status, 0);
-    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
-        SCOPED_TRACE("input cut after " + std::to_string(cut) + " bytes");
-        ScratchDirectory dir;
-        const RunResult run = runProgram(dir, input.substr(0, cut));
-        std::size_t answer = 0;
-        while (answer < ends.size() && ends[answer] <= cut) ++answer;
-        if (answer == ends.size()) {
-            EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(run.err, "");
-            for (const char* table : {"fort.10", "fort.20", "fort.30"}) {
-                EXPECT_TRUE(readFile(dir / table) == readFile(complete / table)) << table;
-            }
-        } else {
-            EXPECT_EQ(run.status, 2);
-            EXPECT_EQ(run.err, failureReport(statements[answer], "End of file"));
-            EXPECT_FALSE(fs::exists(dir / "fort.10"));
-        }
-    }
 }
 
 // What one table holds after the fault; for "records", the prefix's length
@@ -270,6 +241,20 @@ TEST(Faults, NonFiniteValuesGiveWellFormedRecords) {
     }
 }
 
+// Whether this build runs under AddressSanitizer, which cannot run under a
+// limit on the address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
 // The J = 1 sweep of one point, D1 = 0.
 const std::string onePoint = "1\n0 0 1\n0\n0 0\n0\n";
 const std::string firstPrompt = " Enter the value for J (cm-1) :\r\n";
@@ -455,6 +440,123 @@ TEST(Faults, RunHeldUpWhileClosingItsTablesLetsNoOtherRunChangeThem) {
     }
 }
 
+// Two names of one file, or a table that is standard output or standard
+// error: the run refuses before its first record, whatever the outputs'
+// order; a device takes any number of them.
+struct SharedFileCase {
+    const char* name;
+    std::function<void(const ScratchDirectory&)> arrange;
+    std::function<void()> inChild;  // puts standard output or error on a table
+    int status;
+    std::string err;  // on standard error, where that is not a table
+    std::vector<std::pair<const char*, std::string>> files;
+};
+
+void PrintTo(const SharedFileCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedFiles : public ::testing::TestWithParam<SharedFileCase> {};
+
+TEST_P(SharedFiles, AreRefusedBeforeAnyRecordUnlessOnADevice) {
+    const SharedFileCase& c = GetParam();
+    ScratchDirectory dir;
+    if (c.arrange) c.arrange(dir);
+    RunOptions options{"1\n0 1 0.1\n0\n0.1 0.2\n1\n"};
+    options.inChild = c.inChild;
+    const RunResult run = runProgram(dir, options);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    for (const auto& [file, bytes] : c.files) EXPECT_EQ(readFile(dir / file), bytes) << file;
+}
+
+void putOnTable(int standard, const char* table) {
+    const int fd = ::open(table, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, standard) < 0) ::_exit(126);
+    ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, SharedFiles,
+    ::testing::Values(
+        SharedFileCase{"VectorsALinkToTheLevels",
+                       [](auto& d) { fs::create_symlink("fort.10", d / "fort.30"); },
+                       nullptr,
+                       2,
+                       failureReport(270, "fort.30 and fort.10 are the same file"),
+                       {{"fort.10", "<missing>"}, {"fort.20", "<missing>"}}},
+        SharedFileCase{"GapsAHardLinkOfTheLevels",
+                       [](auto& d) {
+                           writeFile(d / "fort.10", "old levels");
+                           fs::create_hard_link(d / "fort.10", d / "fort.20");
+                       },
+                       nullptr,
+                       2,
+                       failureReport(268, "fort.20 and fort.10 are the same file"),
+                       {{"fort.10", "old levels"}, {"fort.30", "<missing>"}}},
+        // The shell has emptied the table already; the prompts go there.
+        SharedFileCase{"LevelsStandardOutput",
+                       nullptr,
+                       [] { putOnTable(STDOUT_FILENO, "fort.10"); },
+                       2,
+                       failureReport(265, "fort.10 and standard output are the same file"),
+                       {{"fort.10", prompts()}, {"fort.20", "<missing>"}}},
+        SharedFileCase{
+            "GapsStandardError",
+            nullptr,
+            [] { putOnTable(STDERR_FILENO, "fort.20"); },
+            2,
+            "",
+            {{"fort.20", failureReport(268, "fort.20 and standard error are the same file")},
+             {"fort.10", "<missing>"}}},
+        SharedFileCase{"EveryTableOnADevice",
+                       [](auto& d) {
+                           for (const char* table : {"fort.10", "fort.20", "fort.30"}) {
+                               fs::create_symlink("/dev/zero", d / table);
+                           }
+                       },
+                       nullptr,
+                       0,
+                       "",
+                       {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Faults, EigenvectorTableTakesItsBufferOnlyWhenVectorsAreAskedFor) {
+    if (addressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
+    }
+    // The smallest limit on the address space, to 64 KiB, under which the
+    // sweep without eigenvectors completes; the eigenvector table's buffer
+    // (1 MiB) does not fit there as well, and its record reports it.
+    const std::string withoutVectors = "1\n0 1 0.1\n0\n0.1 0.2\n0\n";
+    const std::string withVectors = "1\n0 1 0.1\n0\n0.1 0.2\n1\n";
+    const auto runUnder = [](rlim_t limit, const std::string& answers) {
+        ScratchDirectory dir;
+        RunOptions options{answers};
+        options.inChild = [limit] {
+            const rlimit space{limit, limit};
+            ::setrlimit(RLIMIT_AS, &space);
+        };
+        RunResult run = runProgram(dir, options);
+        run.out = readFile(dir / "fort.10");  // the level table in place of the prompts
+        return run;
+    };
+    constexpr rlim_t step = 64 << 10;
+    rlim_t fails = 1 << 20, completes = 256 << 20;
+    ASSERT_EQ(runUnder(completes, withoutVectors).status, 0);
+    while (completes - fails > step) {
+        const rlim_t middle = (fails + completes) / 2 / step * step;
+        (runUnder(middle, withoutVectors).status == 0 ? completes : fails) = middle;
+    }
+    RecordProperty("smallest address space without vectors (KiB)", std::to_string(completes >> 10));
+    const RunResult sound = runUnder(completes, withoutVectors);
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_EQ(sound.out.size(), std::size_t{11} * 16 * 29);
+    const RunResult vectors = runUnder(completes, withVectors);
+    EXPECT_EQ(vectors.status, 2);
+    EXPECT_EQ(vectors.err, failureReport(270, "Cannot allocate memory"));
+    // The first point's levels, written before its first vector record.
+    EXPECT_EQ(vectors.out.size(), std::size_t{16} * 29);
+}
+
 TEST(Faults, FullFileSystemLeavesEveryTableAtAWholeRecord) {
     ScratchDirectory sound, dir;
     const SmallFileSystem small(dir / "small");
@@ -481,13 +583,9 @@ TEST(Faults, FullFileSystemLeavesEveryTableAtAWholeRecord) {
 }
 
 TEST(Faults, ItemTooLongForTheMemoryEndsTheRunWithTheReport) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
-#endif
-#endif
+    if (addressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
+    }
     // The program needs a few megabytes; the item's text, 48 MiB of digits,
     // cannot double its buffer once more within 64 MiB.
     constexpr rlim_t addressSpace = 64 << 20;

@@ -1,13 +1,18 @@
 // A run stopped during the sweep by a signal sent to end it (by a user, a
 // limit or a scheduler) leaves tables that agree: each ends at the same whole
 // sweep point.  Other signals keep their default action.
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "program_runner.h"
 
@@ -215,6 +220,68 @@ TEST(StopSignal, IgnoredWhenTheProgramStartsStaysIgnored) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fs::file_size(dir / "fort.10"), 50001U * 16 * 29);
     EXPECT_EQ(fs::file_size(dir / "fort.20"), 50001U * 29);
+}
+
+// The state of a process as /proc shows it: 'R' running, 'S' asleep, ...
+char processState(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    return end == std::string::npos || end + 2 >= stat.size() ? '?' : stat[end + 2];
+}
+
+// Whether the process sleeps at three looks 20 ms apart, within `seconds`:
+// the sweep computes without a pause, so a sweep asleep waits in a write.
+bool heldUp(pid_t pid, double seconds) {
+    int asleep = 0;
+    for (double waited = 0; waited < seconds; waited += 0.02) {
+        asleep = processState(pid) == 'S' ? asleep + 1 : 0;
+        if (asleep == 3) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(StopSignal, EndsARunHeldUpByAFifoTableThatNobodyReads) {
+    // The level table a FIFO: the pipe fills within the first points, and
+    // the write that would add more waits for a reader, with none coming or
+    // one that never reads.  SIGTERM gives that write up and ends the run.
+    const std::string answers = "1\n0 5 0.000001\n0\n0.1 0.2\n0\n";
+    ScratchDirectory sound;
+    ASSERT_EQ(runProgram(sound, "1\n0 0.001 0.000001\n0\n0.1 0.2\n0\n").status, 0);
+    const std::string soundLevels = readFile(sound / "fort.10");
+    const std::string soundGaps = readFile(sound / "fort.20");
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader that never reads" : "no reader");
+        ScratchDirectory dir;
+        ASSERT_EQ(::mkfifo((dir / "fort.10").c_str(), 0600), 0);
+        const int readEnd = reader ? ::open((dir / "fort.10").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        ProgramRun run(dir, SweepInProgress::withLimit(RunOptions{answers}, runawayLimit));
+        ASSERT_TRUE(heldUp(run.pid(), 10)) << "the sweep never waited for the FIFO";
+        run.signal(SIGTERM);
+        ASSERT_TRUE(run.endsWithin(10)) << "SIGTERM did not end a run held up by a FIFO";
+        const RunResult result = run.wait();
+        EXPECT_EQ(result.signal, SIGTERM);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.size(), promptBytes);
+        // The gap table holds every point up to the one in progress.
+        const std::string gaps = readFile(dir / "fort.20");
+        ASSERT_GT(gaps.size(), 0U);
+        EXPECT_EQ(gaps.size() % 29, 0U);
+        EXPECT_EQ(gaps, soundGaps.substr(0, gaps.size()));
+        if (reader) {
+            // The FIFO took whole records, of fewer points than the gaps.
+            std::string levels;
+            char bytes[65536];
+            for (ssize_t n; (n = ::read(readEnd, bytes, sizeof bytes)) > 0;) {
+                levels.append(bytes, static_cast<std::size_t>(n));
+            }
+            ::close(readEnd);
+            ASSERT_GT(levels.size(), 0U);
+            EXPECT_EQ(levels.size() % 29, 0U);
+            EXPECT_EQ(levels, soundLevels.substr(0, levels.size()));
+            EXPECT_LT(levels.size() / (std::size_t{16} * 29), gaps.size() / 29);
+        }
+    }
 }
 
 TEST(StopSignal, DuringTheDialogueEndsTheRunAtOnce) {

@@ -123,20 +123,35 @@ ProgramRun::~ProgramRun() {
 
 void ProgramRun::signal(int signalNumber) const { ::kill(child_, signalNumber); }
 
+namespace {
+
+// Whether the child has ended; it is left to wait() to collect.
+bool ended(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+           && info.si_pid == child;
+}
+
+}  // namespace
+
 bool ProgramRun::waitForBytesIn(std::string_view file) {
     const fs::path path = dir_ / file;
     for (;;) {
         std::error_code error;
         const std::uintmax_t size = fs::file_size(path, error);
         if (!error && size > 0) return true;
-        // Ended, but left to wait() to collect.
-        siginfo_t ended{};
-        if (::waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0
-            && ended.si_pid == child_) {
-            return false;
-        }
+        if (ended(child_)) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+bool ProgramRun::endsWithin(double seconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ended(child_)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 RunResult ProgramRun::wait() {

@@ -78,8 +78,11 @@ public:
     // Waits until `file` in the run's directory holds bytes; false if the
     // program ended first.
     bool waitForBytesIn(std::string_view file);
+    // Whether the run ends within `seconds`, left to wait() to collect.
+    bool endsWithin(double seconds) const;
     // Waits for the end of the run and collects what it left.
     RunResult wait();
+    pid_t pid() const { return child_; }
 
 private:
     const ScratchDirectory& dir_;

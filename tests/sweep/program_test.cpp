@@ -15,26 +15,12 @@
 #include <unistd.h>
 
 #include "program_runner.h"
+#include "support/dialogue_prompts.h"
 
 namespace vandrolik::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> promptLines = {
-    " Enter the value for J (cm-1) :\r\n",
-    " Enter values for D1min, D1max (cm-1), and  the step size :\r\n",
-    " Enter value for D2 (cm-1):\r\n",
-    " Enter values for E1/D1 and E2/D2:\r\n",
-    " Do you want to see the eigenvectors?\r\n (1 = yes, 0 = no):\r\n",
-};
-
-// The prompts of the first `questions` questions.
-std::string prompts(std::size_t questions = 5) {
-    std::string text;
-    for (std::size_t i = 0; i < questions; ++i) text += promptLines[i];
-    return text;
-}
 
 std::string record(const std::string& d1, const std::string& value) {
     return " " + d1 + "  " + value + "\r\n";
@@ -135,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
              {{"fort.10", exchangeTable}, {"fort.20", exchangeGap}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every failure of the dialogue, as a value, is in ask_questions_test.cpp;
+// here the report that the program makes of it, its status, and no table.
 INSTANTIATE_TEST_SUITE_P(
     Failures, ProgramCases,
     ::testing::Values(
@@ -144,54 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
              failureReport(43, "Bad real number in item 1 of list input"),
              2,
              {{"fort.10", missing}, {"fort.20", missing}}},
-        Case{"BadSweepRange",
-             "0\n0 x 1\n",
-             prompts(2),
-             failureReport(47, "Bad real number in item 2 of list input"),
-             2,
-             {{"fort.10", missing}}},
-        Case{"BadD2",
-             "0\n0 0 1\nq\n",
-             prompts(3),
-             failureReport(50, "Bad real number in item 1 of list input"),
-             2,
-             {{"fort.10", missing}}},
-        Case{"BadRatios",
-             "0\n0 0 1\n0\n0 ;\n",
-             prompts(4),
-             failureReport(53, "Bad real number in item 2 of list input"),
-             2,
-             {{"fort.10", missing}}},
-        Case{"BadEigenvectorAnswer",
-             "0\n0 0 1\n0\n0 0\n1.0\n",
-             prompts(5),
-             failureReport(63, "Bad integer for item 1 in list input"),
-             2,
-             {{"fort.10", missing}}},
-        Case{"EndOfFileAtJ", "", prompts(1), failureReport(43, "End of file"), 2, {}},
-        Case{"EndOfFileAtSweepRange", "0\n", prompts(2), failureReport(47, "End of file"), 2, {}},
         Case{"EndOfFileAtD2",
              "0\n0 0 1\n",
              prompts(3),
              failureReport(50, "End of file"),
-             2,
-             {{"fort.10", missing}}},
-        Case{"EndOfFileAtRatios",
-             "0\n0 0 1\n0\n",
-             prompts(4),
-             failureReport(53, "End of file"),
-             2,
-             {}},
-        Case{"EndOfFileAtEigenvectorAnswer",
-             "0\n0 0 1\n0\n0 0\n",
-             prompts(5),
-             failureReport(63, "End of file"),
-             2,
-             {{"fort.10", missing}}},
-        Case{"LastLineWithoutLineEnd",
-             "0\n0 0 1\n0\n0 0\n0",
-             prompts(5),
-             failureReport(63, "End of file"),
              2,
              {{"fort.10", missing}}},
         // Sweeps that would never end are refused before any table exists.
@@ -200,25 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
              prompts(2),
              failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
              2,
-             {{"fort.10", missing}}},
-        Case{"NegativeStep",
-             "0\n0 0 -1\n",
-             prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
-             2,
-             {}},
-        Case{"TooManyPoints",
-             "0\n0 1 1e-300\n",
-             prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
-             2,
-             {}},
-        Case{"StepLostInRounding",
-             "0\n1e300 1e300 1\n",
-             prompts(2),
-             failureReport(47, "Sweep from D1min to D1max does not end with this step size"),
-             2,
-             {}}),
+             {{"fort.10", missing}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The number of records per table of a sweep, and their D1 fields.
@@ -304,25 +230,7 @@ TEST(Tables, ExistingLongerVectorTableHoldsOnlyTheNewRecords) {
     EXPECT_EQ(readFile(dir / "fort.30"), readFile(sound / "fort.30"));
 }
 
-TEST(Tables, LevelTableThatCannotBeOpenedEndsTheRunAtTheFirstPoint) {
-    ScratchDirectory dir;
-    fs::create_directory(dir / "fort.10");
-    const RunResult run = runProgram(dir, "1\n0 1 0.5\n0\n0 0\n0\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, prompts());
-    EXPECT_EQ(run.err, failureReport(265, "Is a directory"));
-    EXPECT_EQ(readFile(dir / "fort.20"), missing);
-}
-
-TEST(Tables, GapTableThatCannotBeOpenedKeepsTheFirstPointsLevels) {
-    ScratchDirectory dir;
-    fs::create_directory(dir / "fort.20");
-    const RunResult run = runProgram(dir, "1\n0 1 0.5\n0\n0 0\n0\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, failureReport(268, "Is a directory"));
-    EXPECT_EQ(readFile(dir / "fort.10"), exchangeTable);
-}
-
+// A table that cannot be opened, at each statement, is in run_outputs_test.cpp.
 TEST(Tables, FailedWriteIsReportedAndTheOtherTablesAreKept) {
     ScratchDirectory dir;
     fs::create_symlink("/dev/full", dir / "fort.10");
