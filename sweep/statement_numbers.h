@@ -3,7 +3,11 @@
 namespace vandrolik {
 
 // The program's statement numbers: the failure report names the statement
-// at which the run failed.
+// at which the run failed ("At line 265 of file vandrolik").  They are part
+// of the output that every script calling the program sees, as fixed as the
+// prompts and the records: a script tells by them which answer or which
+// table failed.  A number never changes, and a new statement takes a number
+// of its own.
 namespace statement {
 constexpr int promptJ = 41, answerJ = 43;
 constexpr int promptSweep = 44, answerSweep = 47;
