@@ -19,6 +19,7 @@
 #include "support/scratch_folder.h"
 #include "tables/file_identity.h"
 #include "tables/table_error.h"
+#include "tables/table_format.h"
 #include "tables/write_table_record.h"
 
 namespace vandrolik {
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScratchFolder;
 
-constexpr std::size_t recordBytes = recordSize<1>;
+constexpr std::size_t recordBytes = levelRecordSize;
 
 void writeRecords(TableChannel& table, int count) {
     const ExpField d1 = expField(1.0);
