@@ -21,8 +21,9 @@ std::optional<RunFailure> findTableSharingAFile(std::span<TableChannel* const> t
     outputs[1] = {"standard error", STDERR_FILENO, 0};
     std::size_t count = 2;
     for (const TableChannel* table : tables) {
-        if (table->isOpen())
+        if (table->isOpen()) {
             outputs[count++] = {table->fileName(), table->fd(), table->statement()};
+        }
     }
     return findSharedFile(std::span(outputs.data(), count));
 }
