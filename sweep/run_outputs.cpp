@@ -36,7 +36,7 @@ std::optional<RunFailure> connectTables(RunOutputs& outputs, bool vectors) {
     std::optional<RunFailure> failure;
     for (std::size_t t = 0; t < count && !failure; ++t) {
         const std::error_code error = tables[t]->connect();
-        if (error == TableError::locked) failure = outputFailure(tables[t]->statement(), error);
+        if (error == OutputError::locked) failure = outputFailure(tables[t]->statement(), error);
         if (error) break;
     }
     if (!failure) failure = findTableSharingAFile(std::span(tables.data(), count));

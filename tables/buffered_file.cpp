@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "tables/table_error.h"
+#include "tables/output_error.h"
 
 namespace vandrolik {
 

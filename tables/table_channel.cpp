@@ -22,7 +22,7 @@ constexpr int connectRounds = 16;
 
 // Takes a write lock on the whole of a regular file.  Returns no error when
 // the lock is held or the file system does not lock (the run then goes on
-// without one), TableError::locked when another process holds a lock on it.
+// without one), OutputError::locked when another process holds a lock on it.
 std::error_code lockWholeFile(int fd) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
@@ -31,7 +31,7 @@ std::error_code lockWholeFile(int fd) {
     whole.l_len = 0;  // to the end of the file, however far it grows
     while (::fcntl(fd, F_SETLK, &whole) != 0) {
         if (errno == EINTR) continue;
-        if (errno == EACCES || errno == EAGAIN) return TableError::locked;
+        if (errno == EACCES || errno == EAGAIN) return OutputError::locked;
         return {};
     }
     return {};
@@ -96,7 +96,7 @@ std::error_code TableChannel::connect() {
         }
         if (error) {
             ::close(fd);
-            if (error != TableError::locked) openFailure_ = error;
+            if (error != OutputError::locked) openFailure_ = error;
             return error;
         }
         out_.attach(fd);
@@ -131,10 +131,10 @@ std::error_code TableChannel::checkStillNamed() const {
     struct stat mine, named;
     if (::fstat(out_.fd(), &mine) != 0) return lastSystemError();
     if (::stat(fileName_.c_str(), &named) != 0) {
-        return errno == ENOENT ? make_error_code(TableError::deletedDuringRun) : lastSystemError();
+        return errno == ENOENT ? make_error_code(OutputError::deletedDuringRun) : lastSystemError();
     }
     if (mine.st_dev != named.st_dev || mine.st_ino != named.st_ino) {
-        return TableError::replacedDuringRun;
+        return OutputError::replacedDuringRun;
     }
     return {};
 }

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "tables/buffered_file.h"
-#include "tables/table_error.h"
+#include "tables/output_error.h"
 
 namespace vandrolik {
 
@@ -30,7 +30,7 @@ namespace vandrolik {
 // whole records, even where a signal gives up a write.
 //
 // Every operation returns no error, or the error of the system call that
-// failed, or a TableError.
+// failed, or a OutputError.
 class TableChannel {
 public:
     // number: the channel, naming the file; statement: the statement number
@@ -54,7 +54,7 @@ public:
     // Takes the buffer's memory (ENOMEM when there is none, before the file
     // is touched), opens the file (read-write, created with mode 0666 less
     // the umask, not truncated, positioned at its start) and locks it.  A
-    // file locked by another process is left as it is and TableError::locked
+    // file locked by another process is left as it is and OutputError::locked
     // returned.  A file that cannot be opened gives the same error at every
     // later call, without a new attempt.
     [[nodiscard]] std::error_code connect();
@@ -94,8 +94,8 @@ public:
     // table's first record (another table locked, or failing) leaves no
     // empty table behind.  A regular file that has received records and
     // whose name no longer leads to it (deleted, or another file put in its
-    // place during the run) is TableError::deletedDuringRun or
-    // TableError::replacedDuringRun: the records are not where the name
+    // place during the run) is OutputError::deletedDuringRun or
+    // OutputError::replacedDuringRun: the records are not where the name
     // says.
     [[nodiscard]] std::error_code close();
 

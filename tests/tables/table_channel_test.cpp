@@ -18,7 +18,7 @@
 
 #include "support/scratch_folder.h"
 #include "tables/file_identity.h"
-#include "tables/table_error.h"
+#include "tables/output_error.h"
 #include "tables/table_format.h"
 #include "tables/write_table_record.h"
 
@@ -82,17 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
     Names, TableAtTheEnd,
     ::testing::Values(NameCase{"Intact", [] {}, {}, ""},
                       NameCase{"Deleted", [] { fs::remove("fort.10"); },
-                               TableError::deletedDuringRun,
+                               OutputError::deletedDuringRun,
                                "The table was deleted during the run"},
                       NameCase{"RenamedAway", [] { fs::rename("fort.10", "kept"); },
-                               TableError::deletedDuringRun,
+                               OutputError::deletedDuringRun,
                                "The table was deleted during the run"},
                       NameCase{"ReplacedByAnotherFile",
                                [] {
                                    { std::ofstream("other") << "other"; }
                                    fs::rename("other", "fort.10");
                                },
-                               TableError::replacedDuringRun,
+                               OutputError::replacedDuringRun,
                                "The table was replaced by another file during the run"},
                       // A device keeps no records: nothing is lost with its name.
                       NameCase{"DeviceLinkRemoved", [] { fs::remove("fort.10"); }, {}, ""}),
@@ -120,11 +120,11 @@ TEST(TableChannel, FifoThatIsFullTakesOnlyWholeRecords) {
 }
 
 TEST(TableChannel, LockedTableIsAValueWithItsOwnMessage) {
-    const std::error_code locked = TableError::locked;
+    const std::error_code locked = OutputError::locked;
     EXPECT_EQ(locked.category().name(), std::string("vandrolik"));
     EXPECT_EQ(locked.message(), "Another run is writing this table (it is locked)");
     EXPECT_NE(locked,
-              std::error_code(static_cast<int>(TableError::locked), std::generic_category()));
+              std::error_code(static_cast<int>(OutputError::locked), std::generic_category()));
 }
 
 TEST(FileIdentity, OnlyRegularFilesAndFifosAreComparedAndTwoOpensOfOneAgree) {

@@ -1,19 +1,19 @@
-#include "tables/table_error.h"
+#include "tables/output_error.h"
 
 namespace vandrolik {
 
 namespace {
 
-class TableErrorCategory final : public std::error_category {
+class OutputErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "vandrolik"; }
     std::string message(int value) const override {
-        switch (static_cast<TableError>(value)) {
-            case TableError::locked:
+        switch (static_cast<OutputError>(value)) {
+            case OutputError::locked:
                 return "Another run is writing this table (it is locked)";
-            case TableError::deletedDuringRun:
+            case OutputError::deletedDuringRun:
                 return "The table was deleted during the run";
-            case TableError::replacedDuringRun:
+            case OutputError::replacedDuringRun:
                 return "The table was replaced by another file during the run";
         }
         return "Unknown table error";
@@ -22,8 +22,8 @@ public:
 
 }  // namespace
 
-const std::error_category& tableErrorCategory() {
-    static const TableErrorCategory category;
+const std::error_category& outputErrorCategory() {
+    static const OutputErrorCategory category;
     return category;
 }
 

@@ -11,16 +11,16 @@ namespace vandrolik {
 // "vandrolik", so that an output's failure is always a std::error_code: a
 // system error (the generic category, whose message is the platform's text
 // for the errno value) or one of these.
-enum class TableError {
+enum class OutputError {
     locked = 1,         // another process holds a lock on the table
     deletedDuringRun,   // at the end of the run, no file bears the table's name
     replacedDuringRun,  // at the end of the run, the name leads to another file
 };
 
-const std::error_category& tableErrorCategory();
+const std::error_category& outputErrorCategory();
 
-inline std::error_code make_error_code(TableError e) {
-    return {static_cast<int>(e), tableErrorCategory()};
+inline std::error_code make_error_code(OutputError e) {
+    return {static_cast<int>(e), outputErrorCategory()};
 }
 
 // The error of a failed system call, from its errno value.
@@ -30,4 +30,4 @@ inline std::error_code lastSystemError() { return systemError(errno); }
 }  // namespace vandrolik
 
 template <>
-struct std::is_error_code_enum<vandrolik::TableError> : std::true_type {};
+struct std::is_error_code_enum<vandrolik::OutputError> : std::true_type {};
