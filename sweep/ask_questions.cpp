@@ -34,7 +34,7 @@ public:
         }
         const AnswerOutcome outcome = readAnswer(in_, targets);
         if (!outcome.ok()) {
-            failure = RunFailure{answerStatement, outcome.failure};
+            failure = failureWithMessage(answerStatement, outcome.failure);
             return false;
         }
         notes.afterAnswer(names, std::span<const T>(targets), outcome);
@@ -70,8 +70,8 @@ std::optional<RunFailure> askQuestions(RunOutputs& outputs, ByteSource& in, Swee
     s.D1max = range[1];
     s.step = range[2];
     if (!sweepEnds(s)) {
-        return RunFailure{statement::answerSweep,
-                          "Sweep from D1min to D1max does not end with this step size"};
+        return failureWithMessage(statement::answerSweep,
+                                  "Sweep from D1min to D1max does not end with this step size");
     }
     d.notes.afterSweepRange(s);
 

@@ -14,9 +14,9 @@ std::optional<RunFailure> findSharedFile(std::span<const NamedOutput> outputs) {
         if (!identity) continue;
         for (std::size_t before = 0; before < i; ++before) {
             if (sharedFileIdentity(outputs[before].fd) != identity) continue;
-            return RunFailure{outputs[i].statement, std::string(outputs[i].name) + " and "
-                                                        + std::string(outputs[before].name)
-                                                        + " are the same file"};
+            return failureWithMessage(outputs[i].statement, std::string(outputs[i].name) + " and "
+                                                                + std::string(outputs[before].name)
+                                                                + " are the same file");
         }
     }
     return std::nullopt;

@@ -61,7 +61,7 @@ int runLevelSweep(RunHooks hooks) {
     RunOutputs outputs;
     outputs.hooks = std::move(hooks);
     const auto fail = [&outputs](const RunFailure& failure) {
-        reportFailure(outputs, failure.statement, failure.message);
+        reportFailure(outputs, failure.statement, failure.message());
     };
     FileByteSource in(STDIN_FILENO);
     SweepSettings settings;

@@ -1,8 +1,11 @@
 #include "sweep/sweep_levels.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 
 #include "hamiltonian/pair_parameters.h"
@@ -41,7 +44,15 @@ void takePoint(const BatchSolver& solver, int k, double D1, PointResults& point)
 // point maxSweepPoints), which is never built.
 std::optional<RunFailure> sweepLevels(RunOutputs& outputs, const SweepSettings& settings,
                                       int laneWidth) {
-    BatchSolver solver(laneWidth);  // one set of arrays for the whole sweep
+    // One set of arrays for the whole sweep.  Without memory for them no
+    // point has levels, and the run fails at the first record.
+    std::unique_ptr<BatchSolver> arrays;
+    try {
+        arrays = std::make_unique<BatchSolver>(laneWidth);
+    } catch (const std::bad_alloc&) {
+        return outputFailure(statement::levelRecord, systemError(ENOMEM));
+    }
+    BatchSolver& solver = *arrays;
     const int batch = solver.width();
     PointResults point;  // and one point's results
     outputs.progress.start(settings);

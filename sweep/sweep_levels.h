@@ -15,7 +15,8 @@ namespace vandrolik {
 // diagonalises it, and appends sixteen level records to "fort.10", the gap
 // w(3) - w(1) to "fort.20" and, when eigenvectors are asked for, 256 records
 // (level j, component k) to "fort.30".  Returns the failure of a table that
-// cannot be written, at which the sweep stops.  Every width writes the same
+// cannot be written, at which the sweep stops, or of the memory for the
+// solver's arrays (at the first level record).  Every width writes the same
 // tables.
 [[nodiscard]] std::optional<RunFailure> sweepLevels(RunOutputs& outputs,
                                                     const SweepSettings& settings, int laneWidth);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ std::error_code writeAll(int fd, const char* bytes, std::size_t n, std::size_t p
 }
 
 std::error_code BufferedFile::allocate() {
-    if (!buffer_) buffer_.reset(new (std::nothrow) char[capacity_]);
+    if (!buffer_) buffer_.reset(static_cast<char*>(std::malloc(capacity_)));
     return buffer_ ? std::error_code{} : systemError(ENOMEM);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -75,11 +76,18 @@ public:
     }
 
 private:
+    // The buffer's memory comes from malloc(), which fails by returning
+    // nothing: operator new, even the nothrow one, would have to make an
+    // exception, which takes memory of its own.
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
     int fd_ = -1;
     std::size_t used_ = 0;
     std::size_t capacity_;
     std::size_t piece_ = 0;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[], Free> buffer_;
 };
 
 }  // namespace vandrolik

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace vandrolik {
@@ -18,6 +19,11 @@ enum class OutputError {
 };
 
 const std::error_category& outputErrorCategory();
+
+// The message of an output's error, as error.message() gives it, but
+// without taking memory: a report must still be possible when memory has
+// run out.  (A system error's text is the platform's, strerror.)
+std::string_view errorText(std::error_code error);
 
 inline std::error_code make_error_code(OutputError e) {
     return {static_cast<int>(e), outputErrorCategory()};

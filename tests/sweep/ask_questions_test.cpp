@@ -64,7 +64,7 @@ TEST_P(DialogueFailures, StopAtTheFailingAnswerWithItsStatementAndMessage) {
     const Dialogue d = converse(c.input);
     ASSERT_TRUE(d.failure.has_value());
     EXPECT_EQ(d.failure->statement, c.statement);
-    EXPECT_EQ(d.failure->message, c.message);
+    EXPECT_EQ(d.failure->message(), c.message);
     EXPECT_EQ(d.prompts, prompts(c.questions));
 }
 
@@ -104,7 +104,7 @@ TEST(Dialogue, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
     for (const auto& text : answerTexts) ends.push_back((input += text).size());
 
     const Dialogue complete = converse(input);
-    ASSERT_FALSE(complete.failure.has_value()) << complete.failure->message;
+    ASSERT_FALSE(complete.failure.has_value()) << complete.failure->message();
     const SweepSettings& s = complete.settings;
     EXPECT_EQ(s.J, 1.5);
     EXPECT_EQ(s.D1min, 0);
@@ -120,7 +120,7 @@ TEST(Dialogue, InputCutAtEveryByteEndsWithEndOfFileAtTheAnswerItCuts) {
         while (ends[answer] <= cut) ++answer;
         ASSERT_TRUE(d.failure.has_value());
         EXPECT_EQ(d.failure->statement, statements[answer]);
-        EXPECT_EQ(d.failure->message, "End of file");
+        EXPECT_EQ(d.failure->message(), "End of file");
         EXPECT_EQ(d.prompts, prompts(answer + 1));
     }
 }
@@ -130,7 +130,7 @@ TEST(Dialogue, ReadsEachAnswerUpToItsLineEndAndNoFurther) {
     // answer are left for whatever reads next.
     const std::string answers = "2\n-1 1 0.5 9 9\n3\n0.1 0.2\n0\n";
     const Dialogue d = converse(answers + "left over");
-    ASSERT_FALSE(d.failure.has_value()) << d.failure->message;
+    ASSERT_FALSE(d.failure.has_value()) << d.failure->message();
     EXPECT_EQ(d.consumed, answers.size());
     EXPECT_EQ(d.prompts, prompts(5));
     EXPECT_EQ(d.settings.D1min, -1);

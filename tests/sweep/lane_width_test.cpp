@@ -99,9 +99,9 @@ protected:
         {
             RunOutputs outputs;
             const auto swept = sweepLevels(outputs, settings, GetParam());
-            EXPECT_FALSE(swept.has_value()) << swept->message;
+            EXPECT_FALSE(swept.has_value()) << swept->message();
             const auto closed = closeOutputs(outputs);
-            EXPECT_FALSE(closed.has_value()) << closed->message;
+            EXPECT_FALSE(closed.has_value()) << closed->message();
         }
         fs::current_path(home_);
         return here;

@@ -519,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Faults, EigenvectorTableTakesItsBufferOnlyWhenVectorsAreAskedFor) {
+TEST(Faults, MemoryThatRunsOutIsReportedAndTheEigenvectorBufferTakenOnlyForVectors) {
     if (addressSanitizer) {
         GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
     }
@@ -555,6 +555,26 @@ TEST(Faults, EigenvectorTableTakesItsBufferOnlyWhenVectorsAreAskedFor) {
     EXPECT_EQ(vectors.err, failureReport(270, "Cannot allocate memory"));
     // The first point's levels, written before its first vector record.
     EXPECT_EQ(vectors.out.size(), std::size_t{16} * 29);
+
+    // Below that limit, down to where the system cannot even load the
+    // program (status 127), every allocation that fails is reported at its
+    // statement: the buffer of standard output at the first prompt, the
+    // solver's arrays at the first level record.  Never an abort.
+    const std::regex reported(
+        R"(At line (41|265) of file vandrolik\nRuntime error: Cannot allocate memory\n)");
+    int reports = 0;
+    for (rlim_t limit = completes; limit >= completes - (1 << 20); limit -= 16 << 10) {
+        SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+        const RunResult run = runUnder(limit, withoutVectors);
+        if (run.status == 127) break;
+        ASSERT_TRUE(run.status == 0 || run.status == 2) << run.status << " " << run.err;
+        if (run.status == 2) {
+            EXPECT_TRUE(std::regex_match(run.err, reported)) << run.err;
+            EXPECT_EQ(run.out, "<missing>");  // no table left behind
+            ++reports;
+        }
+    }
+    EXPECT_GT(reports, 0);
 }
 
 TEST(Faults, FullFileSystemLeavesEveryTableAtAWholeRecord) {

@@ -70,11 +70,11 @@ TEST_P(SharedFiles, FirstOutputThatIsOneFileWithAnEarlierOneFailsAtItsStatement)
     }
     const std::optional<RunFailure> failure = findSharedFile(outputs);
     if (c.statement == 0) {
-        EXPECT_FALSE(failure.has_value()) << failure->message;
+        EXPECT_FALSE(failure.has_value()) << failure->message();
     } else {
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->statement, c.statement);
-        EXPECT_EQ(failure->message, c.message);
+        EXPECT_EQ(failure->message(), c.message);
     }
     for (const NamedOutput& output : outputs) ::close(output.fd);
 }
@@ -176,7 +176,7 @@ TEST_F(Outputs, TablesThatAreOneFileAreGivenUpBeforeAnyRecordAndLeftAsTheyWere) 
         const std::optional<RunFailure> failure = connectTables(outputs, true);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->statement, c.statement);
-        EXPECT_EQ(failure->message, c.message);
+        EXPECT_EQ(failure->message(), c.message);
         EXPECT_FALSE(closeOutputs(outputs).has_value());
         const char* tables[] = {"fort.10", "fort.20", "fort.30"};
         for (std::size_t t = 0; t < 3; ++t)
@@ -217,7 +217,7 @@ TEST_F(Outputs, TableThatCannotBeOpenedStopsTheSweepAtItsFirstRecord) {
         const std::optional<RunFailure> failure = sweepLevels(outputs, threePoints(), 2);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->statement, c.statement);
-        EXPECT_EQ(failure->message, "Is a directory");
+        EXPECT_EQ(failure->message(), "Is a directory");
         EXPECT_EQ(failure->error, std::errc::is_a_directory);
         EXPECT_FALSE(closeOutputs(outputs).has_value());
         if (c.levelBytes == 0) {
@@ -263,7 +263,7 @@ TEST_F(Outputs, TableWhoseNameNoLongerLeadsToItFailsAtTheEndOfTheRun) {
         const std::optional<RunFailure> failure = closeOutputs(outputs);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->statement, c.statement);
-        EXPECT_EQ(failure->message, c.message);
+        EXPECT_EQ(failure->message(), c.message);
     }
 }
 
