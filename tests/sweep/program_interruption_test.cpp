@@ -250,13 +250,27 @@ TEST(StopSignal, EndsARunHeldUpByAFifoTableThatNobodyReads) {
     ASSERT_EQ(runProgram(sound, "1\n0 0.001 0.000001\n0\n0.1 0.2\n0\n").status, 0);
     const std::string soundLevels = readFile(sound / "fort.10");
     const std::string soundGaps = readFile(sound / "fort.20");
-    for (const bool reader : {false, true}) {
-        SCOPED_TRACE(reader ? "a reader that never reads" : "no reader");
+    enum Reader { none, neverReads, goesAway };
+    for (const Reader reader : {none, neverReads, goesAway}) {
+        SCOPED_TRACE(reader == none         ? "no reader"
+                     : reader == neverReads ? "a reader that never reads"
+                                            : "a reader that goes away");
         ScratchDirectory dir;
         ASSERT_EQ(::mkfifo((dir / "fort.10").c_str(), 0600), 0);
-        const int readEnd = reader ? ::open((dir / "fort.10").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        int readEnd =
+            reader == none ? -1 : ::open((dir / "fort.10").c_str(), O_RDONLY | O_NONBLOCK);
         ProgramRun run(dir, SweepInProgress::withLimit(RunOptions{answers}, runawayLimit));
         ASSERT_TRUE(heldUp(run.pid(), 10)) << "the sweep never waited for the FIFO";
+        if (reader == goesAway) {
+            // A pipe's worth read, and the reader gone: the sweep goes on
+            // until the pipe is full again.
+            char bytes[65536];
+            while (::read(readEnd, bytes, sizeof bytes) > 0) {
+            }
+            ::close(readEnd);
+            readEnd = -1;
+            ASSERT_TRUE(heldUp(run.pid(), 10)) << "the sweep never waited again";
+        }
         run.signal(SIGTERM);
         ASSERT_TRUE(run.endsWithin(10)) << "SIGTERM did not end a run held up by a FIFO";
         const RunResult result = run.wait();
@@ -268,7 +282,7 @@ TEST(StopSignal, EndsARunHeldUpByAFifoTableThatNobodyReads) {
         ASSERT_GT(gaps.size(), 0U);
         EXPECT_EQ(gaps.size() % 29, 0U);
         EXPECT_EQ(gaps, soundGaps.substr(0, gaps.size()));
-        if (reader) {
+        if (reader == neverReads) {
             // The FIFO took whole records, of fewer points than the gaps.
             std::string levels;
             char bytes[65536];
