@@ -30,7 +30,7 @@ namespace vandrolik {
 // whole records, even where a signal gives up a write.
 //
 // Every operation returns no error, or the error of the system call that
-// failed, or a OutputError.
+// failed, or an OutputError.
 class TableChannel {
 public:
     // number: the channel, naming the file; statement: the statement number
