@@ -18,6 +18,12 @@ inline constexpr double curieFactor = 0.375148;
 // use it.
 inline constexpr double bohrMagnetonInWavenumbers = 0.46686;
 
+// N_A muB in cm^3 T mol^-1 (CGS-emu), from the constants above, so that a
+// thermal moment M (muB per pair) in a field B (T) gives chi = M * this / B,
+// the same chi as the zero-field formula in the linear regime.
+inline constexpr double molarMomentFactor =
+    curieFactor * boltzmannInWavenumbers / bohrMagnetonInWavenumbers;
+
 // chi in m^3 mol^-1 (SI) from chi in cm^3 mol^-1 (CGS-emu): 4 pi 1e-6.
 inline constexpr double siPerEmuSusceptibility = 4.0e-6 * 3.14159265358979323846;
 

@@ -31,7 +31,7 @@ struct WeightedDirection {
 };
 
 // The default N, converged to 1e-6 relative in the tests' cases.
-inline constexpr int defaultPowderNodes = 12;
+inline constexpr int defaultPowderNodes = 8;
 
 // The N^2 directions of the rule of order N >= 1, u slowest.
 std::vector<WeightedDirection> octantQuadrature(int N);

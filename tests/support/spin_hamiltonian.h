@@ -9,7 +9,8 @@
 //     -2J S1.S2 + sum over ions [D (Sz^2 - 5/4) + E (Sx^2 - Sy^2)]
 //               + sum over ions muB (gx Bx Sx + gy By Sy + gz Bz Sz).
 //
-// It uses the model's constants: muB = 0.46686, all g-values 2.0, and 0.40431
+// It uses the model's constants: muB = 0.46686, all g-values 2.0 unless
+// given (both ions alike, along x, y and z), and 0.40431
 // in place of muB*sqrt(3)/2 in the transverse Zeeman elements that involve
 // m = +-3/2.  The operator products round differently from the element
 // formulas, so a comparison needs a tolerance of a few ulps of the scale of
@@ -147,13 +148,21 @@ inline void addKronecker(ReferenceMatrix& h, Complex s, const Op4& a1, const Op4
 
 }  // namespace spin_detail
 
+// The g-values along x, y and z, the same for both ions.
+struct ReferenceG {
+    double x = 2.0;
+    double y = 2.0;
+    double z = 2.0;
+};
+
 // The Hamiltonian of the pair for the parameters p in the field b (by default
-// the model's fixed field), built from spin operators as described above.
+// the model's fixed field) with the g-values g, built from spin operators as
+// described above.
 inline ReferenceMatrix spinHamiltonian(const ReferencePair& p,
-                                       const ReferenceField& b = modelField()) {
+                                       const ReferenceField& b = modelField(),
+                                       const ReferenceG& g = {}) {
     using namespace spin_detail;
     const Complex i(0.0, 1.0);
-    const double g = 2.0;
     const double muB = 0.46686;
 
     const Op4 one = identity4();
@@ -168,7 +177,7 @@ inline ReferenceMatrix spinHamiltonian(const ReferencePair& p,
     const Op4 muBsx = Complex(0.5) * (lPlus + lMinus);
     const Op4 muBsy = (Complex(1.0) / (2.0 * i)) * (lPlus - lMinus);
     const Op4 zeeman =
-        Complex(g * b.Bx) * muBsx + Complex(g * b.By) * muBsy + Complex(g * b.Bz * muB) * sz;
+        Complex(g.x * b.Bx) * muBsx + Complex(g.y * b.By) * muBsy + Complex(g.z * b.Bz * muB) * sz;
 
     const Op4 axial = sz * sz - Complex(1.25) * one;
     const Op4 rhombic = sx * sx - sy * sy;
