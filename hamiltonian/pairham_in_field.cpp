@@ -1,6 +1,7 @@
 #include "hamiltonian/pairham_in_field.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "eigen/lanes.h"
 #include "hamiltonian/pair_constants.h"
@@ -104,18 +105,29 @@ constexpr TransverseElement transverseTable[] = {
     {6, 10, ion1, one},        {7, 11, ion1, one},        {8, 12, ion1, one},
 };
 
+// An element of one field for every point in each lane, bits unchanged; an
+// element of a field per point as it is.
+template <typename T, typename F>
+T asBatch(F x) {
+    if constexpr (std::is_same_v<F, double>) {
+        return splat<T>(x);
+    } else {
+        return x;
+    }
+}
+
 }  // namespace
 
-template <typename T>
-void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T* ar, T* ai) {
+template <typename T, typename F>
+void pairhamInField(const PairParametersOf<T>& params, const PairFieldOf<F>& field, T* ar, T* ai) {
     const T J = params.J;
     const T D1 = params.D1;
     const T E1 = params.E1;
     const T D2 = params.D2;
     const T E2 = params.E2;
-    const double Bx = field.Bx;
-    const double By = field.By;
-    const double muBBz = field.muBBz;
+    const F Bx = field.Bx;
+    const F By = field.By;
+    const F muBBz = field.muBBz;
 
     // Couplings of this build, indexed like the tables.
     const T exchange[3] = {
@@ -127,8 +139,8 @@ void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T
     const double gx[2] = {g1x, g2x};
     const double gy[2] = {g1y, g2y};
     const double q[2] = {muBhalfRoot3, muB};
-    double transverseRe[2][2];
-    double transverseIm[2][2];
+    F transverseRe[2][2];
+    F transverseIm[2][2];
     for (int ion = 0; ion < 2; ++ion) {
         for (int kind = 0; kind < 2; ++kind) {
             transverseRe[ion][kind] = (gx[ion] * q[kind]) * Bx;
@@ -153,8 +165,8 @@ void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T
         ar[at(x.r, x.c)] = rhombic[x.ion];
     }
     for (const TransverseElement& x : transverseTable) {
-        ar[at(x.r, x.c)] = splat<T>(transverseRe[x.ion][x.coupling]);
-        ai[at(x.r, x.c)] = splat<T>(transverseIm[x.ion][x.coupling]);
+        ar[at(x.r, x.c)] = asBatch<T>(transverseRe[x.ion][x.coupling]);
+        ai[at(x.r, x.c)] = asBatch<T>(transverseIm[x.ion][x.coupling]);
     }
 
     // Completion from the upper triangle: element (b, a) is assigned from
@@ -169,9 +181,12 @@ void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T
     }
 }
 
-template void pairhamInField<double>(const PairParameters&, const PairField&, double*, double*);
-template void pairhamInField<Lanes>(const PairParametersOf<Lanes>&, const PairField&, Lanes*,
-                                    Lanes*);
+template void pairhamInField<double, double>(const PairParameters&, const PairField&, double*,
+                                             double*);
+template void pairhamInField<Lanes, double>(const PairParametersOf<Lanes>&, const PairField&,
+                                            Lanes*, Lanes*);
+template void pairhamInField<Lanes, Lanes>(const PairParametersOf<Lanes>&,
+                                           const PairFieldOf<Lanes>&, Lanes*, Lanes*);
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

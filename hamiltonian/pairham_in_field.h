@@ -1,19 +1,10 @@
 #pragma once
 
+#include "hamiltonian/pair_field.h"
 #include "hamiltonian/pairham.h"
 
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
-
-// The field components that enter the matrix: Bx multiplies the real parts and
-// By the imaginary parts of the transverse Zeeman elements (in tesla), muBBz is
-// the Zeeman energy unit muB*Bz of the diagonal (in cm^-1).  Both ions see the
-// same field.
-struct PairField {
-    double Bx;
-    double By;
-    double muBBz;
-};
 
 // Writes the ion-pair Hamiltonian for params in the field given by field into
 // ar (real parts) and ai (imaginary parts), both 16 x 16, column-major, row
@@ -22,9 +13,11 @@ struct PairField {
 // strict lower triangle is the complex conjugate of the upper one, and the
 // diagonal of ai is zero.  Allocates nothing, keeps nothing, cannot fail;
 // non-finite parameters pass through the arithmetic as they are.  T is double
-// or, for a batch of points, the solver's Lanes.
-template <typename T>
-void pairhamInField(const PairParametersOf<T>& params, const PairField& field, T* ar, T* ai);
+// or, for a batch of points, the solver's Lanes; F is double (one field for
+// every point) or, with T = Lanes, Lanes too (a field per point).  Each lane
+// has the bits of the call with double on its parameters and field.
+template <typename T, typename F>
+void pairhamInField(const PairParametersOf<T>& params, const PairFieldOf<F>& field, T* ar, T* ai);
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

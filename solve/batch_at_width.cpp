@@ -18,8 +18,8 @@ void* create() { return new Arrays; }
 
 void destroy(void* arrays) { delete static_cast<Arrays*>(arrays); }
 
-void solve(void* arrays, const PairParameters* points, int count, std::int32_t matz) {
-    Arrays& a = *static_cast<Arrays*>(arrays);
+// Point k in lane k; the lanes beyond count repeat the last point.
+PairParametersOf<Lanes> batchOf(const PairParameters* points, int count) {
     PairParametersOf<Lanes> params;
     for (int k = 0; k < laneCount; ++k) {
         const PairParameters& p = points[k < count ? k : count - 1];
@@ -29,8 +29,28 @@ void solve(void* arrays, const PairParameters* points, int count, std::int32_t m
         lane(params.D2, k) = p.D2;
         lane(params.E2, k) = p.E2;
     }
-    solvePoints(params, matz, a.ar.data(), a.ai.data(), a.w.data(), a.zr.data(), a.zi.data(),
-                a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
+    return params;
+}
+
+void solve(void* arrays, const PairParameters* points, int count, std::int32_t matz) {
+    Arrays& a = *static_cast<Arrays*>(arrays);
+    solvePoints(batchOf(points, count), matz, a.ar.data(), a.ai.data(), a.w.data(), a.zr.data(),
+                a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
+}
+
+void solveInFields(void* arrays, const PairParameters* points, const PairField* fields, int count,
+                   std::int32_t matz) {
+    Arrays& a = *static_cast<Arrays*>(arrays);
+    PairFieldOf<Lanes> field;
+    for (int k = 0; k < laneCount; ++k) {
+        const PairField& f = fields[k < count ? k : count - 1];
+        lane(field.Bx, k) = f.Bx;
+        lane(field.By, k) = f.By;
+        lane(field.muBBz, k) = f.muBBz;
+    }
+    solvePoints(batchOf(points, count), field, matz, a.ar.data(), a.ai.data(), a.w.data(),
+                a.zr.data(), a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(),
+                a.ierr);
 }
 
 // Lane k of element i of an array of Lanes is double i * laneCount + k.
@@ -45,7 +65,7 @@ BatchView view(const void* arrays) {
 
 }  // namespace
 
-const BatchEntry batchEntry{laneCount, create, destroy, solve, view};
+const BatchEntry batchEntry{laneCount, create, destroy, solve, solveInFields, view};
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

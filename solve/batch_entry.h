@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hamiltonian/pair_field.h"
 #include "hamiltonian/pair_parameters.h"
 
 namespace vandrolik {
@@ -31,6 +32,9 @@ struct BatchEntry {
     // Solves count points (1 .. width) with the sweep's Hamiltonian; the
     // lanes beyond count repeat the last point.
     void (*solve)(void* arrays, const PairParameters* points, int count, std::int32_t matz);
+    // The same with point k in the field fields[k] (pairhamInField).
+    void (*solveInFields)(void* arrays, const PairParameters* points, const PairField* fields,
+                          int count, std::int32_t matz);
     BatchView (*view)(const void* arrays);
 };
 

@@ -25,9 +25,22 @@ BatchSolver::BatchSolver(int width)
 BatchSolver::~BatchSolver() { entry_->destroy(arrays_); }
 
 void BatchSolver::solve(std::span<const PairParameters> points, std::int32_t matz) {
-    if (points.empty() || points.size() > static_cast<std::size_t>(width()))
-        throw std::invalid_argument("a batch holds 1 to " + std::to_string(width()) + " points");
+    checkBatch(points.size());
     entry_->solve(arrays_, points.data(), static_cast<int>(points.size()), matz);
+}
+
+void BatchSolver::solve(std::span<const PairParameters> points, std::span<const PairField> fields,
+                        std::int32_t matz) {
+    checkBatch(points.size());
+    if (fields.size() != points.size())
+        throw std::invalid_argument("a batch needs one field per point");
+    entry_->solveInFields(arrays_, points.data(), fields.data(), static_cast<int>(points.size()),
+                          matz);
+}
+
+void BatchSolver::checkBatch(std::size_t points) const {
+    if (points == 0 || points > static_cast<std::size_t>(width()))
+        throw std::invalid_argument("a batch holds 1 to " + std::to_string(width()) + " points");
 }
 
 }  // namespace vandrolik

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "hamiltonian/pair_field.h"
 #include "hamiltonian/pair_parameters.h"
 #include "solve/batch_entry.h"
 #include "solve/lane_width_choice.h"
@@ -32,6 +33,14 @@ public:
     // results of the last solve stay until the next.
     void solve(std::span<const PairParameters> points, std::int32_t matz);
 
+    // The same with point k in the field fields[k] (as pairhamInField takes
+    // it: Bx, By in tesla with g = 2 built in, muBBz in cm^-1), one field per
+    // point; fields.size() must equal points.size().  Every step after the
+    // build of the matrices is the sweep's, and each point's results have
+    // the bits of the one-point solve of its own parameters and field.
+    void solve(std::span<const PairParameters> points, std::span<const PairField> fields,
+               std::int32_t matz);
+
     // Level j (0-based, ascending) of point k, in cm^-1.
     double level(int k, std::size_t j) const { return view_.w[j * view_.stride + lane(k)]; }
     // The solver's ierr of point k: 0, or the level that did not converge.
@@ -48,6 +57,7 @@ public:
 
 private:
     static std::size_t lane(int k) { return static_cast<std::size_t>(k); }
+    void checkBatch(std::size_t points) const;
 
     const BatchEntry* entry_;
     void* arrays_;

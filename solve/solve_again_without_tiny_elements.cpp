@@ -88,15 +88,19 @@ MaskOf<T> wrongLanes(std::int32_t matz, const LevelInvariants<T>& invariants, co
 }
 
 template <typename T>
-void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, MaskOf<T> wrong,
-                                   std::int32_t matz, PowerOfTwoScale<T>& scale, T* w, T* zr, T* zi,
-                                   ErrorsOf<T>& ierr) {
+void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, const PairFieldOf<T>* field,
+                                   MaskOf<T> wrong, std::int32_t matz, PowerOfTwoScale<T>& scale,
+                                   T* w, T* zr, T* zi, ErrorsOf<T>& ierr) {
     wrong = both(wrong, finiteParameters(params));
     if (!any(wrong)) return;
 
     for (const double fraction : tinyElementFractions) {
         SolverArrays<T> a;
-        pairham(params, a.ar.data(), a.ai.data());
+        if (field == nullptr) {
+            pairham(params, a.ar.data(), a.ai.data());
+        } else {
+            pairhamInField(params, *field, a.ar.data(), a.ai.data());
+        }
         PowerOfTwoScale<T> s = scaleToNearOne(a.ar.data(), a.ai.data(), levels);
         const MaskOf<T> overflowed =
             invert(both(finiteLanes(a.ar.data(), elements), finiteLanes(a.ai.data(), elements)));
@@ -134,10 +138,11 @@ template MaskOf<double> wrongLanes<double>(std::int32_t, const LevelInvariants<d
                                            const std::int32_t&);
 template MaskOf<Lanes> wrongLanes<Lanes>(std::int32_t, const LevelInvariants<Lanes>&, const Lanes*,
                                          const Lanes*, const Lanes*, const LaneErrors&);
-template void solveAgainWithoutTinyElements<double>(const PairParameters&, bool, std::int32_t,
-                                                    PowerOfTwoScale<double>&, double*, double*,
-                                                    double*, std::int32_t&);
-template void solveAgainWithoutTinyElements<Lanes>(const PairParametersOf<Lanes>&, LaneInts,
+template void solveAgainWithoutTinyElements<double>(const PairParameters&, const PairField*, bool,
+                                                    std::int32_t, PowerOfTwoScale<double>&, double*,
+                                                    double*, double*, std::int32_t&);
+template void solveAgainWithoutTinyElements<Lanes>(const PairParametersOf<Lanes>&,
+                                                   const PairFieldOf<Lanes>*, LaneInts,
                                                    std::int32_t, PowerOfTwoScale<Lanes>&, Lanes*,
                                                    Lanes*, Lanes*, LaneErrors&);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "eigen/lanes.h"
+#include "hamiltonian/pair_field.h"
 #include "hamiltonian/pairham.h"
 #include "solve/level_invariants.h"
 #include "solve/power_of_two_scale.h"
@@ -27,17 +28,17 @@ template <typename T>
 MaskOf<T> wrongLanes(std::int32_t matz, const LevelInvariants<T>& invariants, const T* w,
                      const T* zr, const T* zi, const ErrorsOf<T>& ierr);
 
-// Solves the points of the lanes in wrong again, from their parameters:
-// the matrix is rebuilt and scaled near 1 (from the parameters when pairham's
-// elements overflow), every element whose modulus lies below the first of
-// tinyElementFractions times the largest is set to zero, and the new results
-// replace w, zr, zi, ierr and the lane's scale where they are right; a lane
-// still wrong goes on to the next fraction.  The other lanes, and a lane
-// that no fraction mends, are left as they are.
+// Solves the points of the lanes in wrong again, from their parameters and
+// field (the sweep's, by pairham, when field is null; by pairhamInField
+// otherwise): the matrix is rebuilt and scaled near 1 (from the parameters,
+// without the field, when its elements overflow), every element whose modulus lies below the first
+// of tinyElementFractions times the largest is set to zero, and the new results replace w, zr, zi,
+// ierr and the lane's scale where they are right; a lane still wrong goes on to the next fraction.
+// The other lanes, and a lane that no fraction mends, are left as they are.
 template <typename T>
-void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, MaskOf<T> wrong,
-                                   std::int32_t matz, PowerOfTwoScale<T>& scale, T* w, T* zr, T* zi,
-                                   ErrorsOf<T>& ierr);
+void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, const PairFieldOf<T>* field,
+                                   MaskOf<T> wrong, std::int32_t matz, PowerOfTwoScale<T>& scale,
+                                   T* w, T* zr, T* zi, ErrorsOf<T>& ierr);
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

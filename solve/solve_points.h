@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "eigen/lanes.h"
+#include "hamiltonian/pair_field.h"
 #include "hamiltonian/pairham.h"
 
 namespace vandrolik {
@@ -21,6 +22,14 @@ inline namespace VANDROLIK_LANES {
 template <typename T>
 void solvePoints(const PairParametersOf<T>& params, std::int32_t matz, T* ar, T* ai, T* w, T* zr,
                  T* zi, T* worke, T* worke2, T* worktau, ErrorsOf<T>& ierr);
+
+// The same in the field of each point (one per lane for a batch), the matrix
+// built with pairhamInField instead of pairham; every step after the build is
+// the one above.
+template <typename T>
+void solvePoints(const PairParametersOf<T>& params, const PairFieldOf<T>& field, std::int32_t matz,
+                 T* ar, T* ai, T* w, T* zr, T* zi, T* worke, T* worke2, T* worktau,
+                 ErrorsOf<T>& ierr);
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -327,15 +328,30 @@ namespace {
 // A batch of points, one per lane, in a field with transverse components so
 // that the imaginary parts are not all zero: every lane's 512 elements must
 // have the bits of the build for its own point, signed zeros included (NaN
-// parameters give NaNs of either sign, which count as equal).
+// parameters give NaNs of either sign, which count as equal).  The field is
+// one for the whole batch, or one per lane (each lane's own).
 TEST(Pairham, BatchOfPointsHasTheBitsOfEachPoint) {
     std::vector<PairParameters> points = {
         {0.0, 0.0, -0.0, 0.0, 0.0}, {nan, 1.0, 0.1, 1.0, 0.2}, {1.0, inf, inf, inf, inf}};
     for (const PairParameters& p : randomParameters()) points.push_back(p);
+    const auto perLane = [](int l) {
+        return PairField{0.3 * l, -0.7 + 0.25 * l, 0.05 * (l % 3) - 0.02};
+    };
+    const std::function<PairField(int)> fieldsOfLanes[] = {
+        [](int) {
+            return PairField{0.0, 0.0, 0.1 * 0.46686};
+        },
+        [](int) {
+            return PairField{0.3, -0.7, 0.05};
+        },
+        perLane,
+    };
     int batches = 0;
-    for (const PairField field : {PairField{0.0, 0.0, 0.1 * 0.46686}, PairField{0.3, -0.7, 0.05}}) {
+    for (std::size_t f = 0; f < std::size(fieldsOfLanes); ++f) {
+        const std::function<PairField(int)>& fieldOf = fieldsOfLanes[f];
         for (std::size_t first = 0; first + laneCount <= points.size(); first += laneCount) {
             PairParametersOf<Lanes> batch{};
+            PairFieldOf<Lanes> fields{};
             for (int l = 0; l < laneCount; ++l) {
                 const PairParameters& p = points[first + static_cast<std::size_t>(l)];
                 lane(batch.J, l) = p.J;
@@ -343,13 +359,20 @@ TEST(Pairham, BatchOfPointsHasTheBitsOfEachPoint) {
                 lane(batch.E1, l) = p.E1;
                 lane(batch.D2, l) = p.D2;
                 lane(batch.E2, l) = p.E2;
+                lane(fields.Bx, l) = fieldOf(l).Bx;
+                lane(fields.By, l) = fieldOf(l).By;
+                lane(fields.muBBz, l) = fieldOf(l).muBBz;
             }
             std::vector<Lanes> ar(256), ai(256);
-            pairhamInField(batch, field, ar.data(), ai.data());
+            if (f + 1 < std::size(fieldsOfLanes)) {
+                pairhamInField(batch, fieldOf(0), ar.data(), ai.data());
+            } else {
+                pairhamInField(batch, fields, ar.data(), ai.data());
+            }
             for (int l = 0; l < laneCount; ++l) {
                 Built one;
-                pairhamInField(points[first + static_cast<std::size_t>(l)], field, one.ar.data(),
-                               one.ai.data());
+                pairhamInField(points[first + static_cast<std::size_t>(l)], fieldOf(l),
+                               one.ar.data(), one.ai.data());
                 int differing = 0;
                 for (std::size_t k = 0; k < 256; ++k) {
                     for (const auto& [got, expected] : {std::pair{lane(ar[k], l), one.ar[k]},
@@ -359,7 +382,8 @@ TEST(Pairham, BatchOfPointsHasTheBitsOfEachPoint) {
                         differing += same ? 0 : 1;
                     }
                 }
-                EXPECT_EQ(differing, 0) << "batch at " << first << ", lane " << l;
+                EXPECT_EQ(differing, 0)
+                    << "batch at " << first << ", lane " << l << ", field " << f;
             }
             ++batches;
         }
