@@ -1,6 +1,6 @@
 #include "magnetism/model_hamiltonian.h"
 
-#include "hamiltonian/pair_constants.h"
+#include "magnetism/magnetism_constants.h"
 
 namespace vandrolik {
 
@@ -13,7 +13,7 @@ PairField pairFieldOf(const PairModel& model, const Vector3& B) {
     const double Bx = (model.g.x * B.x) * 0.5;
     const double By = (model.g.y * B.y) * 0.5;
     const double Bz = (model.g.z * B.z) * 0.5;
-    return {Bx, By, Bz * muB};
+    return {Bx, By, Bz * bohrMagnetonInWavenumbers};
 }
 
 }  // namespace vandrolik

@@ -2,7 +2,8 @@
 // parameters and the field components as it sees them.
 #pragma once
 
-#include "hamiltonian/pairham_in_field.h"
+#include "hamiltonian/pair_field.h"
+#include "hamiltonian/pair_parameters.h"
 #include "magnetism/pair_model.h"
 
 namespace vandrolik {

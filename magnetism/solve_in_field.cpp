@@ -3,17 +3,17 @@
 #include <cstddef>
 #include <vector>
 
-#include "hamiltonian/pair_constants.h"
 #include "magnetism/field_levels.h"
-#include "magnetism/field_solver.h"
+#include "magnetism/magnetism_constants.h"
 #include "magnetism/model_hamiltonian.h"
 #include "magnetism/zeeman_operator.h"
+#include "solve/batch_solver.h"
 
 namespace vandrolik {
 
 void solveInField(std::span<const PairModel> models, std::span<const Vector3> fields,
                   std::span<FieldLevels> out) {
-    thread_local FieldSolver solver;
+    thread_local BatchSolver solver;
     const auto width = static_cast<std::size_t>(solver.width());
     std::vector<PairParameters> points(width);
     std::vector<PairField> seen(width);
@@ -45,7 +45,7 @@ void solveInField(std::span<const PairModel> models, std::span<const Vector3> fi
             // -<k| dH/dB |k> / muB along the field's direction.
             const ZeemanOperator dHdB =
                 zeemanOperator(modelOf(begin + k), {B.x / size, B.y / size, B.z / size});
-            const FieldSolver::Vectors z = solver.vectors(lane);
+            const BatchSolver::Vectors z = solver.vectors(lane);
             for (std::size_t j = 0; j < pairStates; ++j) {
                 const double* zr = z.zr + j * 16 * z.stride;
                 const double* zi = z.zi + j * 16 * z.stride;
@@ -55,7 +55,7 @@ void solveInField(std::span<const PairModel> models, std::span<const Vector3> fi
                 for (std::size_t i = 0; i < pairStates; ++i) {
                     expectation += zr[i * z.stride] * ur[i] + zi[i * z.stride] * ui[i];
                 }
-                result.moment[j] = -expectation / muB;
+                result.moment[j] = -expectation / bohrMagnetonInWavenumbers;
             }
         }
     }

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "hamiltonian/pair_constants.h"
-#include "magnetism/field_solver.h"
+#include "magnetism/magnetism_constants.h"
 #include "magnetism/model_hamiltonian.h"
 #include "magnetism/zeeman_operator.h"
 #include "magnetism/zero_field_levels.h"
+#include "solve/batch_solver.h"
 
 namespace vandrolik {
 
@@ -18,7 +18,7 @@ bool sameG(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y
 }  // namespace
 
 void solveZeroField(std::span<const PairModel> models, std::span<ZeroFieldLevels> out) {
-    thread_local FieldSolver solver;
+    thread_local BatchSolver solver;
     const auto width = static_cast<std::size_t>(solver.width());
     std::vector<PairParameters> points(width);
     const std::vector<PairField> fields(width, PairField{0.0, 0.0, 0.0});
@@ -48,10 +48,10 @@ void solveZeroField(std::span<const PairModel> models, std::span<ZeroFieldLevels
                 momentG = model.g;
                 haveMoment = true;
             }
-            // |<n| dH/dB_a |k>|^2 / muB^2 from the vectors: u = (dH/dB_a) z_k,
-            // then the components of u along every z_n.
-            const FieldSolver::Vectors z = solver.vectors(lane);
-            const double unit = 1.0 / (muB * muB);
+            // |<n| dH/dB_a |k>|^2 / muB^2 from the vectors: u = (dH/dB_a)
+            // z_k, then the components of u along every z_n.
+            const BatchSolver::Vectors z = solver.vectors(lane);
+            const double unit = 1.0 / (bohrMagnetonInWavenumbers * bohrMagnetonInWavenumbers);
             for (int a = 0; a < 3; ++a) {
                 for (std::size_t kk = 0; kk < pairStates; ++kk) {
                     double ur[pairStates], ui[pairStates];

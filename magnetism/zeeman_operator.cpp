@@ -2,10 +2,17 @@
 
 #include <array>
 
-#include "hamiltonian/pairham_in_field.h"
 #include "magnetism/model_hamiltonian.h"
 
 namespace vandrolik {
+
+// The one-point build of the two-lane library, which runs on every x86-64
+// processor (declared here without its header, which belongs to one lane
+// width).
+inline namespace lanes2 {
+template <typename T, typename F>
+void pairhamInField(const PairParametersOf<T>& params, const PairFieldOf<F>& field, T* ar, T* ai);
+}
 
 ZeemanOperator zeemanOperator(const PairModel& model, const Vector3& n) {
     PairModel field = model;
