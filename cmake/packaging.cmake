@@ -1,12 +1,13 @@
 # Debian package of the program, the states program, the level-diagram tool,
-# the manual pages and the documentation.  The package preset builds it from
-# the portable build (the default build targets the build machine's
-# processor) without the tests and benchmarks, and puts it in build-portable/:
+# the magnetism program and its drawing tool, the manual pages and the
+# documentation.  The package preset builds it from the portable build (the
+# default build targets the build machine's processor) without the tests and
+# benchmarks, and puts it in build-portable/:
 #
 #   cmake --workflow --preset package
 #
-# The level-diagram tool needs gnuplot to draw; the programs do not, so
-# gnuplot is only recommended.  The tool's other needs (bash, awk, coreutils)
+# The drawing tools need gnuplot to draw; the programs do not, so gnuplot is
+# only recommended.  The tool's other needs (bash, awk, coreutils)
 # are essential packages.
 #
 # The package passes lintian --pedantic with no error and no warning, and
@@ -36,7 +37,12 @@ writes them, the gap w(3) - w(1) and on request the eigenvectors as plain-text
 tables.  vandrolik-states tells from the eigenvectors the spin state of every
 level (total spin S, M, exchange parity, nearest |S, M>) and follows the
 levels through their crossings; vandrolik-plot-levels draws the level diagram
-of a sweep with every followed level as a line, coloured by its total spin.")
+of a sweep with every followed level as a line, coloured by its total spin.
+vandrolik-magnetism computes from the same Hamiltonian what a magnetometer or
+a calorimeter measures: the susceptibility along x, y, z and of a powder, at a
+field or in the zero-field limit, the magnetisation against the field, and the
+heat capacity; vandrolik-plot-magnetism draws these curves with measured
+points.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
