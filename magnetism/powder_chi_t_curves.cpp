@@ -8,9 +8,10 @@ namespace vandrolik {
 
 void powderChiTCurves(std::span<const PairModel> models, std::span<const double> temperatures,
                       std::span<double> out, int threads) {
-    // Chunks of 64 models: a few batches of the solver each, and the working
-    // memory of one chunk per thread whatever the number of models.
-    constexpr std::size_t chunk = 64;
+    // Chunks of 16 models: one or two batches of the solver each, small
+    // enough to keep every thread busy to the end, and the working memory of
+    // one chunk per thread whatever the number of models.
+    constexpr std::size_t chunk = 16;
     const std::size_t nt = temperatures.size();
     forEachChunk(models.size(), chunk, threads, [&](std::size_t begin, std::size_t end) {
         std::vector<ZeroFieldLevels> levels(end - begin);

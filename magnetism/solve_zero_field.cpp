@@ -15,6 +15,50 @@ namespace {
 
 bool sameG(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+constexpr std::size_t states = pairStates;
+using Components = std::array<std::array<double, states>, states>;  // [component][vector]
+
+// |<n| dH/dB_a |k>|^2 / muB^2 for the eigenvectors z: U = (dH/dB_a) Z, then
+// <z_n|u_k> = sum over components i of conj(Z(i, n)) U(i, k).  The vectors
+// are copied first with the vector index innermost, so that every loop runs
+// over sixteen vectors side by side, each sum in the order of i.
+void momentElements(const BatchSolver::Vectors& z, const std::array<ZeemanOperator, 3>& moment,
+                    std::array<std::array<double, states * states>, 3>& moment2) {
+    Components zr, zi;
+    for (std::size_t j = 0; j < states; ++j) {
+        for (std::size_t i = 0; i < states; ++i) {
+            zr[i][j] = z.zr[(j * states + i) * z.stride];
+            zi[i][j] = z.zi[(j * states + i) * z.stride];
+        }
+    }
+    const double unit = 1.0 / (bohrMagnetonInWavenumbers * bohrMagnetonInWavenumbers);
+    for (std::size_t a = 0; a < 3; ++a) {
+        Components ur{}, ui{};
+        for (const ZeemanOperator::Element& e : moment[a].elements) {
+            const auto r = static_cast<std::size_t>(e.r);
+            const auto c = static_cast<std::size_t>(e.c);
+            for (std::size_t k = 0; k < states; ++k) {
+                ur[r][k] += e.re * zr[c][k] - e.im * zi[c][k];
+                ui[r][k] += e.re * zi[c][k] + e.im * zr[c][k];
+            }
+        }
+        for (std::size_t n = 0; n < states; ++n) {
+            std::array<double, states> re{}, im{};
+            for (std::size_t i = 0; i < states; ++i) {
+                const double nr = zr[i][n];
+                const double ni = zi[i][n];
+                for (std::size_t k = 0; k < states; ++k) {
+                    re[k] += nr * ur[i][k] + ni * ui[i][k];
+                    im[k] += nr * ui[i][k] - ni * ur[i][k];
+                }
+            }
+            for (std::size_t k = 0; k < states; ++k) {
+                moment2[a][n * states + k] = (re[k] * re[k] + im[k] * im[k]) * unit;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void solveZeroField(std::span<const PairModel> models, std::span<ZeroFieldLevels> out) {
@@ -48,28 +92,7 @@ void solveZeroField(std::span<const PairModel> models, std::span<ZeroFieldLevels
                 momentG = model.g;
                 haveMoment = true;
             }
-            // |<n| dH/dB_a |k>|^2 / muB^2 from the vectors: u = (dH/dB_a)
-            // z_k, then the components of u along every z_n.
-            const BatchSolver::Vectors z = solver.vectors(lane);
-            const double unit = 1.0 / (bohrMagnetonInWavenumbers * bohrMagnetonInWavenumbers);
-            for (int a = 0; a < 3; ++a) {
-                for (std::size_t kk = 0; kk < pairStates; ++kk) {
-                    double ur[pairStates], ui[pairStates];
-                    moment[a].apply(z.zr + kk * 16 * z.stride, z.zi + kk * 16 * z.stride, z.stride,
-                                    ur, ui);
-                    for (std::size_t n = 0; n < pairStates; ++n) {
-                        const double* nr = z.zr + n * 16 * z.stride;
-                        const double* ni = z.zi + n * 16 * z.stride;
-                        double re = 0.0;
-                        double im = 0.0;
-                        for (std::size_t i = 0; i < pairStates; ++i) {
-                            re += nr[i * z.stride] * ur[i] + ni[i * z.stride] * ui[i];
-                            im += nr[i * z.stride] * ui[i] - ni[i * z.stride] * ur[i];
-                        }
-                        result.moment2[a][n * pairStates + kk] = (re * re + im * im) * unit;
-                    }
-                }
-            }
+            momentElements(solver.vectors(lane), moment, result.moment2);
         }
     }
 }

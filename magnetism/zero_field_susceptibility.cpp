@@ -1,5 +1,7 @@
 #include "magnetism/zero_field_susceptibility.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -10,71 +12,105 @@ namespace vandrolik {
 
 namespace {
 
-// A pair of levels n <= k that the moment links, with the weights
-// moment2(n, k) + moment2(k, n) (n < k) or moment2(n, n) (n = k) along x, y
-// and z.
-struct LinkedPair {
-    int n;
-    int k;
-    double wx;
-    double wy;
-    double wz;
+// The smallest x = (E_k - E_n) / k_B T at which a pair's term is formed from
+// the Boltzmann factors themselves, p_n - p_k, rather than from expm1: the
+// difference of two factors, each within half an ulp, is then within
+// 2 / (1 - e^-x) < 66 ulps of the term.
+constexpr double separatedX = 1.0 / 32.0;
+
+// The weights along x, y and z.
+struct Weights {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
 };
 
-std::vector<LinkedPair> linkedPairs(const ZeroFieldLevels& levels) {
-    std::vector<LinkedPair> pairs;
+// A pair of levels n < k that the moment links, near enough in energy that
+// its term is formed on its own at every temperature.
+struct ClosePair {
+    int n;
+    int k;
+    double gap;  // E_k - E_n >= 0
+    Weights w;   // moment2(n, k) + moment2(k, n)
+};
+
+// The sum over n, k of moment2(n, k) p_n f(x_nk), split into parts that cost
+// little at each temperature:
+//
+//  - pairs within one level (E_n = E_k, f = 1) and pairs far apart (E_k -
+//    E_n at least separatedX k_B T at the highest temperature, so at every
+//    one): their terms are p_n w and p_n w (1 - e^-x) / x = k_B T w (p_n -
+//    p_k) / (E_k - E_n), linear in the factors, gathered per level into
+//    p_n (level[n] + k_B T spread[n]);
+//  - the close pairs in between, each with -expm1(-x) / x, exact to rounding
+//    however small x is (the limit f(0) = 1 is reached continuously).
+struct GatheredSum {
+    std::array<Weights, pairStates> level{};
+    std::array<Weights, pairStates> spread{};
+    std::vector<ClosePair> close;
+};
+
+GatheredSum gather(const ZeroFieldLevels& levels, double highestT) {
+    GatheredSum s;
+    const double farGap = separatedX * (boltzmannInWavenumbers * highestT);
+    const auto at = [](int row, int column) {
+        return static_cast<std::size_t>(row) * pairStates + static_cast<std::size_t>(column);
+    };
     for (int n = 0; n < pairStates; ++n) {
         for (int k = n; k < pairStates; ++k) {
-            double w[3];
-            for (int a = 0; a < 3; ++a) {
-                const auto& m = levels.moment2[static_cast<std::size_t>(a)];
-                const auto at = [](int row, int column) {
-                    return static_cast<std::size_t>(row) * pairStates
-                           + static_cast<std::size_t>(column);
-                };
-                const double nk = m[at(n, k)];
-                const double kn = m[at(k, n)];
-                w[a] = n == k ? nk : nk + kn;
+            Weights w;
+            double* out[3] = {&w.x, &w.y, &w.z};
+            for (std::size_t a = 0; a < 3; ++a) {
+                const auto& m = levels.moment2[a];
+                *out[a] = n == k ? m[at(n, k)] : m[at(n, k)] + m[at(k, n)];
             }
-            if (w[0] != 0.0 || w[1] != 0.0 || w[2] != 0.0)
-                pairs.push_back({n, k, w[0], w[1], w[2]});
+            if (w.x == 0.0 && w.y == 0.0 && w.z == 0.0) continue;
+            const double gap = levels.energy[static_cast<std::size_t>(k)]
+                               - levels.energy[static_cast<std::size_t>(n)];
+            Weights& level = s.level[static_cast<std::size_t>(n)];
+            if (gap == 0.0) {
+                level.x += w.x;
+                level.y += w.y;
+                level.z += w.z;
+            } else if (gap >= farGap) {
+                Weights& from = s.spread[static_cast<std::size_t>(n)];
+                Weights& to = s.spread[static_cast<std::size_t>(k)];
+                from.x += w.x / gap;
+                from.y += w.y / gap;
+                from.z += w.z / gap;
+                to.x -= w.x / gap;
+                to.y -= w.y / gap;
+                to.z -= w.z / gap;
+            } else {
+                s.close.push_back({n, k, gap, w});
+            }
         }
     }
-    return pairs;
+    return s;
 }
 
-// f(x) = (1 - exp(-x)) / x for x >= 0, f(0) = 1.  Below x = 1/2 from expm1,
-// exact to rounding however small x is; above it from the Boltzmann factors
-// themselves, 1 - p_k / p_n, whose difference then loses at most two bits.
-AxisValues susceptibilityAt(const ZeroFieldLevels& levels, const std::vector<LinkedPair>& pairs,
-                            double T) {
+AxisValues susceptibilityAt(const ZeroFieldLevels& levels, const GatheredSum& s, double T) {
     const double kT = boltzmannInWavenumbers * T;
     double p[pairStates];
     double Z = 0.0;
-    for (int j = 0; j < pairStates; ++j) {
-        p[j] = std::exp(-levels.energy[static_cast<std::size_t>(j)] / kT);
+    for (std::size_t j = 0; j < pairStates; ++j) {
+        p[j] = std::exp(-levels.energy[j] / kT);
         Z += p[j];
     }
     double sx = 0.0;
     double sy = 0.0;
     double sz = 0.0;
-    for (const LinkedPair& q : pairs) {
-        double term = p[q.n];
-        if (q.k != q.n) {
-            const double gap = levels.energy[static_cast<std::size_t>(q.k)]
-                               - levels.energy[static_cast<std::size_t>(q.n)];
-            const double x = gap / kT;
-            if (x == 0.0) {
-                // term stays p_n
-            } else if (x < 0.5) {
-                term = p[q.n] * (-std::expm1(-x) / x);
-            } else {
-                term = (p[q.n] - p[q.k]) * (kT / gap);
-            }
-        }
-        sx += q.wx * term;
-        sy += q.wy * term;
-        sz += q.wz * term;
+    for (std::size_t j = 0; j < pairStates; ++j) {
+        sx += p[j] * (s.level[j].x + kT * s.spread[j].x);
+        sy += p[j] * (s.level[j].y + kT * s.spread[j].y);
+        sz += p[j] * (s.level[j].z + kT * s.spread[j].z);
+    }
+    for (const ClosePair& q : s.close) {
+        const double x = q.gap / kT;
+        const double term = p[q.n] * (-std::expm1(-x) / x);
+        sx += q.w.x * term;
+        sy += q.w.y * term;
+        sz += q.w.z * term;
     }
     const double scale = curieFactor / (T * Z);
     return {sx * scale, sy * scale, sz * scale};
@@ -83,13 +119,14 @@ AxisValues susceptibilityAt(const ZeroFieldLevels& levels, const std::vector<Lin
 }  // namespace
 
 AxisValues zeroFieldSusceptibility(const ZeroFieldLevels& levels, double T) {
-    return susceptibilityAt(levels, linkedPairs(levels), T);
+    return susceptibilityAt(levels, gather(levels, T), T);
 }
 
 void zeroFieldSusceptibility(const ZeroFieldLevels& levels, std::span<const double> T,
                              std::span<AxisValues> chi) {
-    const std::vector<LinkedPair> pairs = linkedPairs(levels);
-    for (std::size_t i = 0; i < T.size(); ++i) chi[i] = susceptibilityAt(levels, pairs, T[i]);
+    if (T.empty()) return;
+    const GatheredSum s = gather(levels, *std::max_element(T.begin(), T.end()));
+    for (std::size_t i = 0; i < T.size(); ++i) chi[i] = susceptibilityAt(levels, s, T[i]);
 }
 
 }  // namespace vandrolik

@@ -10,9 +10,12 @@
 // factor lies in (0, 1] and Z >= 1 at any temperature and splitting),
 // x_nk = (E_k - E_n) / k_B T and f(x) = (1 - exp(-x)) / x, f(0) = 1.  The
 // terms with E_n = E_k are the first-order (Curie) terms within a level, the
-// others the second-order (Van Vleck) terms between levels; f is evaluated as
-// -expm1(-x) / x, which is exact to rounding for every x, so the sum stays
-// exact and continuous as two levels approach each other.
+// others the second-order (Van Vleck) terms between levels.  For two levels
+// closer than k_B T / 32 (at the highest temperature asked for) f is
+// evaluated as -expm1(-x) / x, exact to rounding for every x, so the sum
+// stays exact and continuous as two levels approach each other; for levels
+// further apart the term is k_B T (p_n - p_k) / (E_k - E_n), within 66 ulps
+// of it, and those terms are gathered per level once for all temperatures.
 //
 // The model's axes are the principal axes of the tensor (the Hamiltonian is
 // symmetric under rotations by pi about x, y and z), so the powder average is
@@ -47,7 +50,8 @@ AxisValues zeroFieldSusceptibility(const ZeroFieldLevels& levels, double T);
 
 // The same at every temperature of T: chi[i] at T[i]; chi.size() must equal
 // T.size().  Faster than one call per temperature: the pairs of levels that
-// the moment links are gathered once.
+// the moment links are gathered once (so a value may differ in its last
+// bits from the one-temperature call, whose highest temperature differs).
 void zeroFieldSusceptibility(const ZeroFieldLevels& levels, std::span<const double> T,
                              std::span<AxisValues> chi);
 

@@ -36,7 +36,10 @@ TEST(ZeroFieldSum, StaysExactAsTwoLevelsMeet) {
         const long double x = static_cast<long double>(gap) / (static_cast<long double>(kB) * T);
         const long double f = x == 0 ? 1.0L : -std::expm1(-x) / x;
         const long double want = curie / T * 2.0L * f / (1.0L + std::exp(-x));
-        EXPECT_LT(std::abs(chi.z / static_cast<double>(want) - 1.0), 4e-16) << "gap " << gap;
+        // Within a few ulps for close levels (expm1), within the 66 ulps of
+        // the difference of two factors for levels k_B T / 32 apart or more.
+        const double bound = gap < kB * T / 32.0 ? 1e-15 : 66 * 0x1p-53;
+        EXPECT_LT(std::abs(chi.z / static_cast<double>(want) - 1.0), bound) << "gap " << gap;
         EXPECT_EQ(chi.x, 0.0);
     }
 }
