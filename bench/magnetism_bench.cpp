@@ -22,10 +22,14 @@ std::vector<PairModel> gridModels() {
     std::vector<PairModel> models;
     models.reserve(sets);
     for (std::size_t i = 0; i < sets; ++i) {
+        // A grid of 100 J, 20 D and 5 E/D.
+        const std::size_t j = i % 100;
+        const std::size_t d = (i / 100) % 20;
+        const std::size_t r = i / 2000;
         PairModel m;
-        m.J = -20.0 + 0.4 * static_cast<double>(i % 100);              // -20 .. 19.6
-        m.D1 = m.D2 = -5.0 + 0.5 * static_cast<double>(i / 100 % 20);  // -5 .. 4.5
-        m.r1 = m.r2 = 0.0667 * static_cast<double>(i / 2000);          // 0 .. 0.27
+        m.J = -20.0 + 0.4 * static_cast<double>(j);         // -20 .. 19.6
+        m.D1 = m.D2 = -5.0 + 0.5 * static_cast<double>(d);  // -5 .. 4.5
+        m.r1 = m.r2 = 0.0667 * static_cast<double>(r);      // 0 .. 0.27
         models.push_back(m);
     }
     return models;

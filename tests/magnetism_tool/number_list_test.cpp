@@ -1,10 +1,11 @@
 // The numbers and lists of the magnetism tool's options.
+#include "magnetism_tool/number_list.h"
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "magnetism_tool/number_list.h"
 #include "magnetism_tool/usage_error.h"
 
 namespace vandrolik {
