@@ -44,7 +44,7 @@ void solveInField(std::span<const PairModel> models, std::span<const Vector3> fi
             }
             // -<k| dH/dB |k> / muB along the field's direction.
             const ZeemanOperator dHdB =
-                zeemanOperator(modelOf(begin + k), {B.x / size, B.y / size, B.z / size});
+                zeemanOperator(solver, modelOf(begin + k), {B.x / size, B.y / size, B.z / size});
             const BatchSolver::Vectors z = solver.vectors(lane);
             for (std::size_t j = 0; j < pairStates; ++j) {
                 const double* zr = z.zr + j * 16 * z.stride;

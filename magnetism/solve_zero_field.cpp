@@ -88,7 +88,7 @@ void solveZeroField(std::span<const PairModel> models, std::span<ZeroFieldLevels
                 result.energy[j] = solver.level(lane, j) - result.ground;
             }
             if (!haveMoment || !sameG(model.g, momentG)) {
-                for (int a = 0; a < 3; ++a) moment[a] = zeemanOperator(model, axes[a]);
+                for (int a = 0; a < 3; ++a) moment[a] = zeemanOperator(solver, model, axes[a]);
                 momentG = model.g;
                 haveMoment = true;
             }

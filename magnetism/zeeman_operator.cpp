@@ -6,19 +6,11 @@
 
 namespace vandrolik {
 
-// The one-point build of the two-lane library, which runs on every x86-64
-// processor (declared here without its header, which belongs to one lane
-// width).
-inline namespace lanes2 {
-template <typename T, typename F>
-void pairhamInField(const PairParametersOf<T>& params, const PairFieldOf<F>& field, T* ar, T* ai);
-}
-
-ZeemanOperator zeemanOperator(const PairModel& model, const Vector3& n) {
+ZeemanOperator zeemanOperator(const BatchSolver& solver, const PairModel& model, const Vector3& n) {
     PairModel field = model;
     field.J = field.D1 = field.D2 = 0.0;
     std::array<double, 256> ar{}, ai{};
-    pairhamInField(pairParametersOf(field), pairFieldOf(model, n), ar.data(), ai.data());
+    solver.matrix(pairParametersOf(field), pairFieldOf(model, n), ar.data(), ai.data());
     ZeemanOperator op;
     for (std::size_t c = 0; c < 16; ++c) {
         for (std::size_t r = 0; r < 16; ++r) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "magnetism/pair_model.h"
+#include "solve/batch_solver.h"
 
 namespace vandrolik {
 
@@ -28,7 +29,8 @@ struct ZeemanOperator {
                double* outIm) const;
 };
 
-// dH/dB along the unit vector n for the model's g-values.
-ZeemanOperator zeemanOperator(const PairModel& model, const Vector3& n);
+// dH/dB along the unit vector n for the model's g-values, from the matrix
+// that solver builds.
+ZeemanOperator zeemanOperator(const BatchSolver& solver, const PairModel& model, const Vector3& n);
 
 }  // namespace vandrolik

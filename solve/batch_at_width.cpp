@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "eigen/lanes.h"
+#include "hamiltonian/pairham_in_field.h"
 #include "solve/batch_entry.h"
 #include "solve/solve_points.h"
 #include "solve/solver_arrays.h"
@@ -53,6 +54,10 @@ void solveInFields(void* arrays, const PairParameters* points, const PairField* 
                 a.ierr);
 }
 
+void matrix(const PairParameters& point, const PairField& field, double* ar, double* ai) {
+    pairhamInField(point, field, ar, ai);
+}
+
 // Lane k of element i of an array of Lanes is double i * laneCount + k.
 BatchView view(const void* arrays) {
     static_assert(sizeof(Lanes) == laneCount * sizeof(double));
@@ -65,7 +70,7 @@ BatchView view(const void* arrays) {
 
 }  // namespace
 
-const BatchEntry batchEntry{laneCount, create, destroy, solve, solveInFields, view};
+const BatchEntry batchEntry{laneCount, create, destroy, solve, solveInFields, view, matrix};
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -36,6 +36,9 @@ struct BatchEntry {
     void (*solveInFields)(void* arrays, const PairParameters* points, const PairField* fields,
                           int count, std::int32_t matz);
     BatchView (*view)(const void* arrays);
+    // The matrix of one point in the field (pairhamInField): ar and ai,
+    // 16 x 16, column-major.
+    void (*matrix)(const PairParameters& point, const PairField& field, double* ar, double* ai);
 };
 
 // One entry per lane width of cmake/lane_widths.cmake, each in the width's

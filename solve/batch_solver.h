@@ -41,6 +41,13 @@ public:
     void solve(std::span<const PairParameters> points, std::span<const PairField> fields,
                std::int32_t matz);
 
+    // The matrix that solve builds for point in field (pairhamInField, one
+    // point): all 256 elements of ar (real parts) and ai (imaginary parts),
+    // 16 x 16, column-major; the same bits at every width.
+    void matrix(const PairParameters& point, const PairField& field, double* ar, double* ai) const {
+        entry_->matrix(point, field, ar, ai);
+    }
+
     // Level j (0-based, ascending) of point k, in cm^-1.
     double level(int k, std::size_t j) const { return view_.w[j * view_.stride + lane(k)]; }
     // The solver's ierr of point k: 0, or the level that did not converge.

@@ -149,5 +149,36 @@ TEST(BatchSolverFields, LevelsFollowTheFieldInBothSolves) {
     EXPECT_THROW(solver.solve(free, std::span(along).first(1), 0), std::invalid_argument);
 }
 
+TEST(BatchSolverFields, MatrixOfAPointIsTheSameAtEveryWidth) {
+    // The matrix that the solve builds, handed out for a point: the same bits
+    // from every width, Hermitian, and for zero parameters in a field along z
+    // the diagonal 2 muBBz M of the product states.
+    std::vector<std::vector<double>> built;
+    for (const int width : runnableWidths()) {
+        const BatchSolver solver(width);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            std::vector<double> ar(256), ai(256);
+            solver.matrix(points[i], fields[i], ar.data(), ai.data());
+            ar.insert(ar.end(), ai.begin(), ai.end());
+            if (built.size() < points.size()) {
+                built.push_back(ar);
+            } else {
+                EXPECT_TRUE(sameBytes(ar, built[i])) << width << " lanes, point " << i;
+            }
+        }
+    }
+    const BatchSolver solver;
+    std::vector<double> ar(256), ai(256);
+    solver.matrix({0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.5}, ar.data(), ai.data());
+    for (int r = 0; r < 16; ++r) {
+        for (int c = 0; c < 16; ++c) {
+            const double m = (3 - 2 * (r / 4) + 3 - 2 * (r % 4)) / 2.0;  // M of state r + 1
+            const std::size_t at = static_cast<std::size_t>(r + 16 * c);
+            EXPECT_EQ(ar[at], r == c ? 2.0 * 1.5 * m : 0.0) << r << ", " << c;
+            EXPECT_EQ(ai[at], 0.0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vandrolik
