@@ -170,12 +170,15 @@ TEST(BatchSolverFields, MatrixOfAPointIsTheSameAtEveryWidth) {
     const BatchSolver solver;
     std::vector<double> ar(256), ai(256);
     solver.matrix({0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.5}, ar.data(), ai.data());
-    for (int r = 0; r < 16; ++r) {
-        for (int c = 0; c < 16; ++c) {
-            const double m = (3 - 2 * (r / 4) + 3 - 2 * (r % 4)) / 2.0;  // M of state r + 1
-            const std::size_t at = static_cast<std::size_t>(r + 16 * c);
-            EXPECT_EQ(ar[at], r == c ? 2.0 * 1.5 * m : 0.0) << r << ", " << c;
-            EXPECT_EQ(ai[at], 0.0);
+    for (std::size_t r = 0; r < 16; ++r) {
+        // M of state r + 1: (2 m1 + 2 m2) / 2, with 2 m1 = 3 - 2 (r / 4) and
+        // 2 m2 = 3 - 2 (r % 4).
+        const int k = static_cast<int>(r);
+        const int twiceM = 6 - 2 * (k / 4) - 2 * (k % 4);
+        for (std::size_t c = 0; c < 16; ++c) {
+            EXPECT_EQ(ar[r + 16 * c], r == c ? 1.5 * static_cast<double>(twiceM) : 0.0)
+                << r << ", " << c;
+            EXPECT_EQ(ai[r + 16 * c], 0.0);
         }
     }
 }
