@@ -104,7 +104,7 @@ bool takeCommonOption(std::string_view option, Arguments& arguments, CommonOptio
         }
         options.curve.direction = Vector3{v[0] / length, v[1] / length, v[2] / length};
     } else if (option == "--directions") {
-        const int N = parseCount(option, arguments.value(option), 1, 1000000);
+        const int N = parseCount(option, arguments.value(option), 1, 100000);
         int n = 1;
         while (n * n < N) ++n;
         options.curve.powderNodes = n;
