@@ -41,10 +41,9 @@ inline double scaledValue(std::int32_t digits, int power) {
         *end++ = static_cast<char>('0' + (digits / d % 10));
     *end++ = 'e';
     *end++ = power < 0 ? '-' : '+';
-    const int magnitude = power < 0 ? -power : power;
-    *end++ = static_cast<char>('0' + (magnitude / 100));
-    *end++ = static_cast<char>('0' + (magnitude / 10 % 10));
-    *end++ = static_cast<char>('0' + (magnitude % 10));
+    // Up to four digits: a field of exponent -999 scales its digits by
+    // 10^-1005.
+    end = std::to_chars(end, text.data() + text.size(), power < 0 ? -power : power).ptr;
     double value = 0;
     if (std::from_chars(text.data(), end, value).ec != std::errc{}) {
         value = std::strtod(text.data(), nullptr);
@@ -98,6 +97,9 @@ inline bool readFinite(const char* t, ExpField& field) {
     field.value = field.negative ? -magnitude : magnitude;
     return true;
 }
+
+// The digits of the largest exponent magnitude written, 1000.
+constexpr int maxExponentDigits = 4;
 
 // The characters of a word, without a terminator.
 char* putText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
@@ -210,13 +212,14 @@ char* writeExactDecimal(const ExpField& field, char* out) {
         *out++ = '.';
         for (int i = 1; i < n; ++i) *out++ = d[static_cast<std::size_t>(i)];
     }
-    // The exponent as printf writes it: a sign and at least two digits.
+    // The exponent as printf writes it: a sign and at least two digits; a
+    // field of exponent -999 is 10^-1000 and has four.
     const int x = e - 1;
     *out++ = 'e';
     *out++ = x < 0 ? '-' : '+';
     const int magnitude = x < 0 ? -x : x;
     if (magnitude < 10) *out++ = '0';
-    return std::to_chars(out, out + 3, magnitude).ptr;
+    return std::to_chars(out, out + maxExponentDigits, magnitude).ptr;
 }
 
 }  // namespace vandrolik

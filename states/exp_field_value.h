@@ -31,9 +31,9 @@ bool expFieldValue(const char* text, double& value);
 
 // Writes the number the field shows as decimal text that Python's float,
 // numpy, pandas and gnuplot read as that number: "1.23457", "-0.002",
-// "1.23457e-101", "nan", "inf", "-inf".  No digit is rounded: the text is the
-// field's own decimal value.  Returns the end of the text; at most 16
-// characters are written.
+// "1.23457e-101", "1e-1000", "nan", "inf", "-inf".  No digit is rounded: the
+// text is the field's own decimal value.  Returns the end of the text; at
+// most 16 characters are written.
 char* writeExactDecimal(const ExpField& field, char* out);
 
 }  // namespace vandrolik

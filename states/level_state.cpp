@@ -1,16 +1,33 @@
 #include "states/level_state.h"
 
+#include <bit>
 #include <cmath>
+#include <complex>
+#include <cstdint>
 
 #include "states/coupled_basis.h"
+#include "tables/six_significant_digits.h"
 
 namespace vandrolik {
 
 namespace {
 
-// Two weights of coupled states closer than this count as equal: the
-// components carry six significant digits.
+using Complex = std::complex<double>;
+using ComplexVector = std::array<Complex, productStateCount>;
+
+// Two weights closer than this count as equal: the components carry six
+// significant digits.
 constexpr double equalWeights = 1e-6;
+
+// Largest magnitudes of the operators whose expectation values are taken:
+// M and M^2 (|M| <= 3), S^2 (S <= 3) and the projectors and P12 (1).
+constexpr double largestM = highestM;
+constexpr double largestM2 = highestM * highestM;
+constexpr double largestS2 = highestM * (highestM + 1);
+constexpr double unitNorm = 1;
+
+// The rounding of sums over sixteen components, relative to the operator.
+constexpr double sumRounding = 1e-15;
 
 inline std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
 
@@ -29,27 +46,25 @@ double raisingFactor(int twiceM) {
     }
 }
 
-// <psi| S^2 |psi> in the product basis, with
+// S^2 z in the product basis, with
 //   S^2 = S1^2 + S2^2 + 2 S1z S2z + S1+ S2- + S1- S2+,
 // S1^2 = S2^2 = 15/4: the diagonal 15/2 + 2 m1 m2 and the flip-flop terms
 // between |m1, m2> and |m1 + 1, m2 - 1>, both ways.
-double squaredSpin(const std::array<double, productStateCount>& re,
-                   const std::array<double, productStateCount>& im) {
-    double sum = 0;
+ComplexVector squaredSpinTimes(const ComplexVector& z) {
+    ComplexVector y{};
     for (int k = 1; k <= productStateCount; ++k) {
         const int a = twiceM1Of(k);
         const int b = twiceM2Of(k);
-        const double p = (re[at(k)] * re[at(k)]) + (im[at(k)] * im[at(k)]);
-        sum += (7.5 + (0.5 * a * b)) * p;
+        y[at(k)] += (7.5 + (0.5 * a * b)) * z[at(k)];
         if (a == 3 || b == -3) continue;
         // |m1 + 1, m2 - 1> = state l, reached by S1+ S2- with factor
         // a+(m1) a-(m2), and a-(m2) = a+(m2 - 1).
         const int l = productIndex(a + 2, b - 2);
         const double factor = raisingFactor(a) * raisingFactor(b - 2);
-        // 2 Re(conj(z_l) z_k) counts the element and its Hermitian mirror.
-        sum += 2 * factor * ((re[at(l)] * re[at(k)]) + (im[at(l)] * im[at(k)]));
+        y[at(l)] += factor * z[at(k)];
+        y[at(k)] += factor * z[at(l)];
     }
-    return sum;
+    return y;
 }
 
 // The coupled states by their non-zero coefficients only: those of the
@@ -82,30 +97,59 @@ const std::array<CoupledTerms, productStateCount>& coupledTerms() {
     return terms;
 }
 
-}  // namespace
+// The bound on the expectation value <O> = <z|O|z> / <z|z> of an operator
+// of largest magnitude size, given y = (O - <O>) z: its first-order change
+// is 2 Re <dz|y> / <z|z>, and dz lies within the half units of z.
+struct Spread {
+    const ProductVector& halfRe;
+    const ProductVector& halfIm;
+    double norm;
+    double squaredHalfUnits;
 
-LevelState describeLevel(const std::array<double, productStateCount>& re,
-                         const std::array<double, productStateCount>& im) {
+    template <typename Residual>
+    double of(double size, Residual y) const {
+        double first = 0;
+        for (std::size_t k = 0; k < productStateCount; ++k) {
+            const Complex r = y(k);
+            first += (halfRe[k] * std::fabs(r.real())) + (halfIm[k] * std::fabs(r.imag()));
+        }
+        return ((2 * first + (size * squaredHalfUnits)) / norm) + (sumRounding * size);
+    }
+};
+
+LevelState describe(const ProductVector& re, const ProductVector& im, const ProductVector& halfRe,
+                    const ProductVector& halfIm) {
     LevelState state;
+    ComplexVector z{};
     double norm = 0;
     double m = 0;
     double m2 = 0;
+    double squaredHalfUnits = 0;
+    std::size_t bestProduct = 0;
+    double bestP = -1;
     for (int k = 1; k <= productStateCount; ++k) {
-        const double p = (re[at(k)] * re[at(k)]) + (im[at(k)] * im[at(k)]);
+        const std::size_t i = at(k);
+        z[i] = Complex(re[i], im[i]);
+        const double p = (re[i] * re[i]) + (im[i] * im[i]);
         const int M = totalMOf(k);
         norm += p;
         m += p * M;
         m2 += p * M * M;
+        squaredHalfUnits += (halfRe[i] * halfRe[i]) + (halfIm[i] * halfIm[i]);
+        if (p > bestP + equalWeights) {
+            bestP = p;
+            bestProduct = i;
+        }
         // The parts even and odd under exchange: (z_k +- z_k') / 2 at k and
         // at k', so each k adds a quarter of |z_k +- z_k'|^2.
-        const int x = exchangedIndex(k);
-        const double sr = re[at(k)] + re[at(x)];
-        const double si = im[at(k)] + im[at(x)];
-        const double dr = re[at(k)] - re[at(x)];
-        const double di = im[at(k)] - im[at(x)];
-        state.sectors[static_cast<std::size_t>(sectorOf(M, false))] +=
+        const auto x = at(exchangedIndex(k));
+        const double sr = re[i] + re[x];
+        const double si = im[i] + im[x];
+        const double dr = re[i] - re[x];
+        const double di = im[i] - im[x];
+        state.sectors[static_cast<std::size_t>(FineSector{M, false}.index())] +=
             0.25 * ((sr * sr) + (si * si));
-        state.sectors[static_cast<std::size_t>(sectorOf(M, true))] +=
+        state.sectors[static_cast<std::size_t>(FineSector{M, true}.index())] +=
             0.25 * ((dr * dr) + (di * di));
     }
     if (!(norm > 0) || !std::isfinite(norm)) return LevelState{};
@@ -114,33 +158,108 @@ LevelState describeLevel(const std::array<double, productStateCount>& re,
     state.M2 = m2 / norm;
     double even = 0;
     double odd = 0;
-    for (int s = 0; s < sectorCount; ++s) {
+    for (int s = 0; s < FineSector::count; ++s) {
         auto& w = state.sectors[static_cast<std::size_t>(s)];
         w /= norm;
-        (s % 2 == 0 ? even : odd) += w;
+        (FineSector::fromIndex(s).exchangeOdd ? odd : even) += w;
     }
     state.P12 = even - odd;
-    state.S2 = squaredSpin(re, im) / norm;
+    const ComplexVector s2z = squaredSpinTimes(z);
+    double s2 = 0;
+    for (std::size_t k = 0; k < productStateCount; ++k)
+        s2 += (z[k].real() * s2z[k].real()) + (z[k].imag() * s2z[k].imag());
+    state.S2 = s2 / norm;
     state.S = (std::sqrt(1 + (4 * state.S2)) - 1) / 2;
+    state.twiceM1 = twiceM1Of(static_cast<int>(bestProduct) + 1);
+    state.twiceM2 = twiceM2Of(static_cast<int>(bestProduct) + 1);
+    state.productWeight = bestP / norm;
 
     // The coupled states come S from 3 down, M from S down: the first of
-    // equal weights is the one of higher S, then higher M.
+    // equal weights is the one of higher S, then higher M.  Beside them the
+    // projection of z on each S, for the resolution of its weight.
     state.weight = -1;
+    std::array<ComplexVector, totalSpins> onSpin{};
+    const CoupledTerms* best = nullptr;
+    Complex bestAmplitude;
     for (const CoupledTerms& c : coupledTerms()) {
-        double pr = 0;
-        double pi = 0;
-        for (std::size_t t = 0; t < c.count; ++t) {
-            pr += c.coefficient[t] * re[c.index[t]];
-            pi += c.coefficient[t] * im[c.index[t]];
-        }
-        const double w = ((pr * pr) + (pi * pi)) / norm;
+        Complex amplitude;
+        for (std::size_t t = 0; t < c.count; ++t) amplitude += c.coefficient[t] * z[c.index[t]];
+        const double w = std::norm(amplitude) / norm;
+        state.spinWeights[static_cast<std::size_t>(c.S)] += w;
+        for (std::size_t t = 0; t < c.count; ++t)
+            onSpin[static_cast<std::size_t>(c.S)][c.index[t]] += c.coefficient[t] * amplitude;
         if (w > state.weight + equalWeights) {
             state.weight = w;
             state.stateS = c.S;
             state.stateM = c.M;
+            best = &c;
+            bestAmplitude = amplitude;
         }
     }
+
+    const Spread spread{halfRe, halfIm, norm, squaredHalfUnits};
+    auto& r = state.resolution;
+    r.M = spread.of(largestM, [&](std::size_t k) {
+        return (totalMOf(static_cast<int>(k) + 1) - state.M) * z[k];
+    });
+    r.M2 = spread.of(largestM2, [&](std::size_t k) {
+        const int M = totalMOf(static_cast<int>(k) + 1);
+        return ((M * M) - state.M2) * z[k];
+    });
+    r.P12 = spread.of(unitNorm, [&](std::size_t k) {
+        return z[at(exchangedIndex(static_cast<int>(k) + 1))] - (state.P12 * z[k]);
+    });
+    r.S2 = spread.of(largestS2, [&](std::size_t k) { return s2z[k] - (state.S2 * z[k]); });
+    r.S = r.S2 / std::sqrt(1 + (4 * state.S2));
+    r.productWeight = spread.of(unitNorm, [&](std::size_t k) {
+        return (k == bestProduct ? z[k] : Complex{}) - (state.productWeight * z[k]);
+    });
+    ComplexVector onBest{};
+    for (std::size_t t = 0; t < best->count; ++t)
+        onBest[best->index[t]] = best->coefficient[t] * bestAmplitude;
+    r.weight =
+        spread.of(unitNorm, [&](std::size_t k) { return onBest[k] - (state.weight * z[k]); });
+    for (std::size_t S = 0; S < totalSpins; ++S) {
+        r.spinWeights[S] = spread.of(
+            unitNorm, [&](std::size_t k) { return onSpin[S][k] - (state.spinWeights[S] * z[k]); });
+    }
     return state;
+}
+
+}  // namespace
+
+double fieldHalfUnit(double x) {
+    // A field 0.d1..d6 x 10^e holds |x| in [10^(e - 1), 10^e) and its last
+    // digit weighs 10^(e - 6).  The binary exponent gives e to within one;
+    // one comparison settles it.
+    const double magnitude = std::fabs(x);
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+    static const PowersOfTen& powers = powersOfTen();
+    // (b * 78913) >> 18 is floor(b log10 2), as in quickSixDigits.
+    const int e = ((biased - 1023) * 78913 >> 18) + 1;
+    if (magnitude == 0 || biased == 0 || e < -powersOfTenReach + 7 || e > powersOfTenReach - 1) {
+        return magnitude * 5e-6;  // zero, or far from every component
+    }
+    const auto power = [&](int k) {
+        return powers[static_cast<std::size_t>(k + powersOfTenReach)];
+    };
+    const int exponent = magnitude >= power(e) ? e + 1 : e;
+    return 0.5 * power(exponent - 6);
+}
+
+LevelState describeLevel(const ProductVector& re, const ProductVector& im) {
+    ProductVector halfRe{};
+    ProductVector halfIm{};
+    for (std::size_t k = 0; k < productStateCount; ++k) {
+        halfRe[k] = fieldHalfUnit(re[k]);
+        halfIm[k] = fieldHalfUnit(im[k]);
+    }
+    return describe(re, im, halfRe, halfIm);
+}
+
+LevelState describeLevel(const ProductVector& re, const ProductVector& im,
+                         const ProductVector& halfRe, const ProductVector& halfIm) {
+    return describe(re, im, halfRe, halfIm);
 }
 
 }  // namespace vandrolik

@@ -1,19 +1,19 @@
 // What the eigenvector of one level says about its spin state: expectation
 // values of M, M^2, the total spin S^2 and the exchange P12 of the two ions,
-// the coupled state |S, M> it is closest to, and its weights in the symmetry
-// sectors that the following of levels uses.
+// the weights of the total spins S = 0..3, the coupled state |S, M> and the
+// product state |m1, m2> it is closest to, and its weights in the symmetry
+// sectors that the following of levels uses.  Each value carries the
+// resolution that the six-digit components of the table allow it.
 #pragma once
 
 #include <array>
 
-#include "hamiltonian/product_basis.h"
+#include "states/product_vector.h"
+#include "states/symmetry_sector.h"
 
 namespace vandrolik {
 
-// Sectors of definite M (-3..3) and definite exchange parity: index
-// 2 (M + 3) for P12 = +1, 2 (M + 3) + 1 for P12 = -1.
-constexpr int sectorCount = 14;
-constexpr int sectorOf(int M, bool exchangeOdd) { return (2 * (M + 3)) + (exchangeOdd ? 1 : 0); }
+constexpr int totalSpins = 4;  // S = 0, 1, 2, 3
 
 struct LevelState {
     bool known = false;  // false where the vector holds a NaN or is zero
@@ -24,18 +24,38 @@ struct LevelState {
     double P12 = 0;      // <P12>, P12 |m1, m2> = |m2, m1>
     int stateS = 0;      // |S, M> of the largest weight |<S, M|psi>|^2 ...
     int stateM = 0;
-    double weight = 0;  // ... and that weight
-    // The weight of the vector in each sector; they add up to 1.
-    std::array<double, sectorCount> sectors{};
+    double weight = 0;                             // ... and that weight
+    std::array<double, totalSpins> spinWeights{};  // weight of S = 0..3
+    int twiceM1 = 0;  // |m1, m2> of the largest weight |<m1, m2|psi>|^2 ...
+    int twiceM2 = 0;
+    double productWeight = 0;  // ... and that weight
+    // The weight of the vector in each fine sector; they add up to 1.
+    std::array<double, FineSector::count> sectors{};
+
+    // How far each value may lie from that of the exact vector, given that
+    // every component is known to half a unit of its last digit: a bound to
+    // first order, plus the second-order term and the rounding of the sums.
+    struct Resolution {
+        double M = 0, M2 = 0, S2 = 0, S = 0, P12 = 0, weight = 0, productWeight = 0;
+        std::array<double, totalSpins> spinWeights{};
+    } resolution;
 };
 
 // The state of the level whose vector has components re[k - 1] + i im[k - 1]
-// in the product basis.  The vector need not be normalised: every value is
-// taken relative to its squared norm, which for the six-digit components of
-// the table differs from 1 in the sixth digit.  Of two weights of coupled
-// states equal to within that precision, the one of higher S wins, then
-// that of higher M.
-LevelState describeLevel(const std::array<double, productStateCount>& re,
-                         const std::array<double, productStateCount>& im);
+// in the product basis, each the value of a table field (its resolution
+// follows from its digits).  The vector need not be normalised: every value
+// is taken relative to its squared norm, which for the six-digit components
+// of the table differs from 1 in the sixth digit.  Of two weights of coupled
+// or product states equal to within that precision, the one of higher S,
+// then higher M, wins (for product states higher m1, then higher m2).
+LevelState describeLevel(const ProductVector& re, const ProductVector& im);
+
+// The same for a vector made from table vectors (a state of a degenerate
+// group), whose components have the half units halfRe, halfIm.
+LevelState describeLevel(const ProductVector& re, const ProductVector& im,
+                         const ProductVector& halfRe, const ProductVector& halfIm);
+
+// Half a unit of the last digit of the field whose value is x (0 for 0).
+double fieldHalfUnit(double x);
 
 }  // namespace vandrolik

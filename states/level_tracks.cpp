@@ -2,131 +2,149 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numeric>
 
 namespace vandrolik {
 
 namespace {
 
-using Scheme = LevelTracks::Scheme;
-
 constexpr std::size_t n16 = productStateCount;
+constexpr auto sectorCount = static_cast<std::size_t>(Sector::count);
+
+using Complex = std::complex<double>;
+using ComplexVector = std::array<Complex, n16>;
 
 // Energies this close, relative to the largest magnitude of the point, are
 // taken as one degenerate group: the table shows six significant digits.
 constexpr double sameEnergy = 1e-5;
-// How far the weight of a lone level in its sector may fall short of 1, and
-// the summed weights of a group from a whole number, before a symmetry
-// counts as broken.  A pure vector leaves only the solver's rounding outside
-// its sector (squares of about 1e-16); a group also carries the six-digit
-// rounding of its components.
-constexpr double loneLeak = 1e-6;
-constexpr double groupLeak = 1e-3;
-
-// Candidate schemes from the finest; a scheme may only give way to a later,
-// coarser one.
-constexpr std::array<Scheme, 6> schemes = {{
-    {true, true, true},
-    {true, true, false},
-    {false, true, true},
-    {false, true, false},
-    {false, false, true},
-    {false, false, false},
-}};
-
-bool coarserOrEqual(const Scheme& a, const Scheme& b) {
-    return (!a.byM || b.byM) && (!a.byBlock || b.byBlock) && (!a.byExchange || b.byExchange);
-}
-
-// Sector of the scheme that holds fine sector s (M, exchange parity).
-constexpr int keyCount = 20;
-int keyOf(int s, const Scheme& scheme) {
-    const int M = (s / 2) - 3;
-    const int exchangeOdd = s % 2;
-    int part = 9;
-    if (scheme.byM) {
-        part = M + 3;
-    } else if (scheme.byBlock) {
-        part = 7 + (M % 2 != 0 ? 1 : 0);
-    }
-    return (2 * part) + (scheme.byExchange ? exchangeOdd : 0);
-}
-
-using KeyWeights = std::array<double, keyCount>;
-
-KeyWeights keyWeights(const LevelState& state, const Scheme& scheme) {
-    KeyWeights w{};
-    for (int s = 0; s < sectorCount; ++s) {
-        w[static_cast<std::size_t>(keyOf(s, scheme))] += state.sectors[static_cast<std::size_t>(s)];
-    }
-    return w;
-}
 
 // Groups of levels of equal energy: group[j] is the first level of the group
 // of level j.
-std::array<std::size_t, n16> degenerateGroups(const std::array<double, n16>& energies) {
+std::array<std::size_t, n16> degenerateGroups(const std::array<ExpField, n16>& energies) {
     double scale = 0;
-    for (const double e : energies) scale = std::max(scale, std::fabs(e));
+    for (const ExpField& e : energies) scale = std::max(scale, std::fabs(e.value));
     std::array<std::size_t, n16> first{};
     for (std::size_t j = 1; j < n16; ++j) {
-        const bool same = energies[j] - energies[j - 1] <= sameEnergy * scale;
+        const bool same = energies[j].value - energies[j - 1].value <= sameEnergy * scale;
         first[j] = same ? first[j - 1] : j;
     }
     return first;
+}
+
+// Calls visit(begin, end) for each group of levels [begin, end).
+template <typename Visit>
+void forEachGroup(const std::array<std::size_t, n16>& group, Visit visit) {
+    for (std::size_t j = 0; j < n16;) {
+        std::size_t end = j + 1;
+        while (end < n16 && group[end] == j) ++end;
+        visit(j, end);
+        j = end;
+    }
+}
+
+using SectorWeights = std::array<double, sectorCount>;
+
+int sectorIndex(int fine, const SymmetryScheme& scheme) {
+    return sectorOf(FineSector::fromIndex(fine), scheme).index();
+}
+
+SectorWeights sectorWeights(const LevelState& state, const SymmetryScheme& scheme) {
+    SectorWeights w{};
+    for (int s = 0; s < FineSector::count; ++s) {
+        w[static_cast<std::size_t>(sectorIndex(s, scheme))] +=
+            state.sectors[static_cast<std::size_t>(s)];
+    }
+    return w;
 }
 
 // The nearest whole number to a sum of weights: one rounding instruction,
 // without a call of the mathematical library.
 inline double wholeNumber(double n) { return std::nearbyint(n); }
 
-// Whether every group has a whole number of levels in every sector of the
-// scheme.
-bool consistent(const Scheme& scheme, const std::array<LevelState, n16>& states,
-                const std::array<std::size_t, n16>& group) {
-    for (std::size_t j = 0; j < n16;) {
-        std::size_t end = j + 1;
-        while (end < n16 && group[end] == j) ++end;
-        KeyWeights sum{};
-        for (std::size_t i = j; i < end; ++i) {
-            for (int s = 0; s < sectorCount; ++s) {
-                sum[static_cast<std::size_t>(keyOf(s, scheme))] +=
-                    states[i].sectors[static_cast<std::size_t>(s)];
-            }
-        }
-        const double leak = end - j == 1 ? loneLeak : groupLeak;
-        for (const double n : sum) {
-            if (std::fabs(n - wholeNumber(n)) > leak) return false;
-        }
-        j = end;
-    }
-    return true;
+ComplexVector vectorOf(const SweepPoint& point, std::size_t j) {
+    ComplexVector z{};
+    for (std::size_t k = 0; k < n16; ++k) z[k] = Complex(point.re[j][k], point.im[j][k]);
+    return z;
 }
 
-// The finest sector of each level under the scheme: within a group the
-// counts of the sectors are handed out, largest weight first.  The sector
-// kept for a level is its fine sector of largest weight within the sector
-// handed to it, so that a later, coarser scheme finds it again.
-std::array<int, n16> assignSectors(const Scheme& scheme, const std::array<LevelState, n16>& states,
+double squaredNorm(const ComplexVector& z) {
+    double n = 0;
+    for (const Complex& c : z) n += std::norm(c);
+    return n;
+}
+
+// <a|b>, without a library call for the complex product.
+Complex inner(const ComplexVector& a, const ComplexVector& b) {
+    double re = 0;
+    double im = 0;
+    for (std::size_t k = 0; k < n16; ++k) {
+        re += (a[k].real() * b[k].real()) + (a[k].imag() * b[k].imag());
+        im += (a[k].real() * b[k].imag()) - (a[k].imag() * b[k].real());
+    }
+    return {re, im};
+}
+
+// The state of a vector made from the group's table vectors, whose
+// components are known to the largest half unit of the group's.
+LevelState describeMade(const ComplexVector& v, const ProductVector& halfUnits) {
+    ProductVector re{};
+    ProductVector im{};
+    for (std::size_t k = 0; k < n16; ++k) {
+        re[k] = v[k].real();
+        im[k] = v[k].imag();
+    }
+    return describeLevel(re, im, halfUnits, halfUnits);
+}
+
+ProductVector groupHalfUnits(const SweepPoint& point, std::size_t begin, std::size_t end) {
+    ProductVector h{};
+    for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t k = 0; k < n16; ++k) {
+            h[k] = std::max({h[k], fieldHalfUnit(point.re[i][k]), fieldHalfUnit(point.im[i][k])});
+        }
+    }
+    return h;
+}
+
+// The part of z in a sector of the scheme: on each M the parts even and odd
+// under exchange, (z_k +- z_k') / 2, where their fine sector lies in it.
+ComplexVector inSector(const ComplexVector& z, int sector, const SymmetryScheme& scheme) {
+    ComplexVector p{};
+    for (int k = 1; k <= productStateCount; ++k) {
+        const int M = totalMOf(k);
+        const auto i = static_cast<std::size_t>(k - 1);
+        const auto x = static_cast<std::size_t>(exchangedIndex(k) - 1);
+        for (const bool odd : {false, true}) {
+            if (sectorOf(FineSector{M, odd}, scheme).index() != sector) continue;
+            p[i] += 0.5 * (odd ? z[i] - z[x] : z[i] + z[x]);
+        }
+    }
+    return p;
+}
+
+// The sector of each level under the scheme: within a group the counts of
+// the sectors (the summed weights) are handed out, largest weight first.
+std::array<int, n16> assignSectors(const SymmetryScheme& scheme,
+                                   const std::array<LevelState, n16>& states,
                                    const std::array<std::size_t, n16>& group) {
     std::array<int, n16> sector{};
-    for (std::size_t j = 0; j < n16;) {
-        std::size_t end = j + 1;
-        while (end < n16 && group[end] == j) ++end;
-        std::array<KeyWeights, n16> w{};
-        KeyWeights count{};
-        for (std::size_t i = j; i < end; ++i) {
-            w[i] = keyWeights(states[i], scheme);
-            for (std::size_t key = 0; key < count.size(); ++key) count[key] += w[i][key];
+    forEachGroup(group, [&](std::size_t begin, std::size_t end) {
+        std::array<SectorWeights, n16> w{};
+        SectorWeights count{};
+        for (std::size_t i = begin; i < end; ++i) {
+            w[i] = sectorWeights(states[i], scheme);
+            for (std::size_t key = 0; key < sectorCount; ++key) count[key] += w[i][key];
         }
         for (double& c : count) c = wholeNumber(c);
         std::array<bool, n16> done{};
-        for (std::size_t left = end - j; left > 0; --left) {
-            std::size_t bestLevel = j;
+        for (std::size_t left = end - begin; left > 0; --left) {
+            std::size_t bestLevel = begin;
             std::size_t bestKey = 0;
             double best = -1;
-            for (std::size_t i = j; i < end; ++i) {
+            for (std::size_t i = begin; i < end; ++i) {
                 if (done[i]) continue;
-                for (std::size_t key = 0; key < count.size(); ++key) {
+                for (std::size_t key = 0; key < sectorCount; ++key) {
                     if (count[key] >= 1 && w[i][key] > best) {
                         best = w[i][key];
                         bestLevel = i;
@@ -136,27 +154,65 @@ std::array<int, n16> assignSectors(const Scheme& scheme, const std::array<LevelS
             }
             done[bestLevel] = true;
             count[bestKey] -= 1;
-            int fine = 0;
-            double fineWeight = -1;
-            for (int s = 0; s < sectorCount; ++s) {
-                const double v = states[bestLevel].sectors[static_cast<std::size_t>(s)];
-                if (static_cast<std::size_t>(keyOf(s, scheme)) == bestKey && v > fineWeight) {
-                    fine = s;
-                    fineWeight = v;
-                }
-            }
-            sector[bestLevel] = fine;
+            sector[bestLevel] = static_cast<int>(bestKey);
         }
-        j = end;
-    }
+    });
     return sector;
 }
 
-bool allFinite(const std::array<double, n16>& energies) {
-    return std::all_of(energies.begin(), energies.end(), [](double e) { return std::isfinite(e); });
+// Within each degenerate group, the state of each level in the basis
+// adapted to the scheme: the part of its vector in its sector, made
+// orthogonal to those of the group's levels before it in the same sector.
+void adaptToSectors(const SweepPoint& point, const SymmetryScheme& scheme,
+                    const std::array<std::size_t, n16>& group, const std::array<int, n16>& sector,
+                    std::array<LevelState, n16>& states) {
+    forEachGroup(group, [&](std::size_t begin, std::size_t end) {
+        if (end - begin < 2) return;
+        const ProductVector halfUnits = groupHalfUnits(point, begin, end);
+        std::array<ComplexVector, n16> made{};
+        for (std::size_t i = begin; i < end; ++i) {
+            ComplexVector v = inSector(vectorOf(point, i), sector[i], scheme);
+            for (std::size_t o = begin; o < i; ++o) {
+                if (sector[o] != sector[i]) continue;
+                const Complex c = inner(made[o], v);
+                for (std::size_t k = 0; k < n16; ++k) v[k] -= c * made[o][k];
+            }
+            const double norm = squaredNorm(v);
+            if (!(norm > 0)) continue;
+            for (Complex& c : v) c /= std::sqrt(norm);
+            made[i] = v;
+            states[i] = describeMade(v, halfUnits);
+        }
+    });
+}
+
+bool allFinite(const std::array<ExpField, n16>& energies) {
+    return std::all_of(energies.begin(), energies.end(),
+                       [](const ExpField& e) { return std::isfinite(e.value); });
 }
 
 }  // namespace
+
+TrackRules trackRules(const RecoveredParameters& p) {
+    TrackRules rules;
+    if (!p.determined) {
+        // No point says anything: nothing is taken as broken.
+        rules.scheme = {true, true, false};
+        return rules;
+    }
+    if (!p.fits) return rules;
+    rules.scheme.byM = p.r1 == 0 && p.r2 == 0;
+    rules.scheme.byP12 = p.r1 == p.r2;
+    rules.scheme.byU = !rules.scheme.byM && p.r2 == -p.r1;
+    rules.ionLevels = p.J == 0;
+    rules.r1 = p.r1;
+    rules.r2 = p.r2;
+    return rules;
+}
+
+LevelTracks::LevelTracks(const TrackRules& rules, const HamiltonianTerms& terms) : rules_(rules) {
+    if (rules_.ionLevels) ions_ = std::make_unique<IonPairLevels>(terms, rules_.r1, rules_.r2);
+}
 
 LevelTrackIds LevelTracks::predicted(double D1) const {
     std::array<double, n16> guess{};
@@ -185,59 +241,135 @@ void LevelTracks::remember(double D1, const std::array<double, n16>& energies,
     }
 }
 
-LevelTrackIds LevelTracks::next(double D1, const std::array<double, n16>& energies,
-                                const std::array<LevelState, n16>& states) {
+bool LevelTracks::bySectors(const SweepPoint& point, std::array<LevelState, n16>& states,
+                            std::array<int, n16>& sectors, LevelTrackIds& tracks) const {
+    const auto group = degenerateGroups(point.energies);
+    sectors = assignSectors(rules_.scheme, states, group);
+    adaptToSectors(point, rules_.scheme, group, sectors, states);
+    if (!started_) {
+        std::iota(tracks.begin(), tracks.end(), 1);
+        return true;
+    }
+    if (!lastKnown_) return false;
+    // The r-th level of each sector continues the r-th of that sector at the
+    // last point with vectors.
+    std::array<std::array<int, n16>, sectorCount> before{};
+    std::array<std::size_t, sectorCount> countBefore{};
+    for (std::size_t j = 0; j < n16; ++j) {
+        const auto key = static_cast<std::size_t>(lastSectors_[j]);
+        before[key][countBefore[key]++] = lastTracks_[j];
+    }
+    std::array<std::size_t, sectorCount> used{};
+    for (std::size_t j = 0; j < n16; ++j) {
+        const auto key = static_cast<std::size_t>(sectors[j]);
+        if (used[key] >= countBefore[key]) return false;
+        tracks[j] = before[key][used[key]++];
+    }
+    return true;
+}
+
+bool LevelTracks::byIonLevels(const SweepPoint& point, std::array<LevelState, n16>& states,
+                              LevelTrackIds& tracks) {
+    const auto& pairs = ions_->at(point.D1.value);
+    // The weight of each level in each (a, b), and the level of each (a, b)
+    // handed out largest weight first.
+    std::array<std::array<double, n16>, n16> weight{};
+    std::array<std::array<Complex, n16>, n16> overlap{};
+    for (std::size_t j = 0; j < n16; ++j) {
+        const ComplexVector z = vectorOf(point, j);
+        const double norm = squaredNorm(z);
+        for (std::size_t c = 0; c < n16; ++c) {
+            const IonPairState& s = pairs[c];
+            double re = 0;
+            double im = 0;
+            for (int t = 0; t < s.count; ++t) {
+                const auto k = static_cast<std::size_t>(s.index[static_cast<std::size_t>(t)]);
+                re += s.coefficient[static_cast<std::size_t>(t)] * z[k].real();
+                im += s.coefficient[static_cast<std::size_t>(t)] * z[k].imag();
+            }
+            overlap[j][c] = Complex(re, -im) / norm;  // <z|s> / <z|z>
+            weight[j][c] = ((re * re) + (im * im)) / norm;
+        }
+    }
+    std::array<int, n16> pairOf{};
+    std::array<bool, n16> levelDone{};
+    std::array<bool, n16> pairDone{};
+    for (std::size_t left = n16; left > 0; --left) {
+        std::size_t bj = 0;
+        std::size_t bc = 0;
+        double best = -1;
+        for (std::size_t j = 0; j < n16; ++j) {
+            if (levelDone[j]) continue;
+            for (std::size_t c = 0; c < n16; ++c) {
+                if (!pairDone[c] && weight[j][c] > best) {
+                    best = weight[j][c];
+                    bj = j;
+                    bc = c;
+                }
+            }
+        }
+        levelDone[bj] = pairDone[bc] = true;
+        pairOf[bj] = static_cast<int>(bc);
+    }
+    // In a degenerate group each level takes the group's part of its (a, b):
+    // sum over the group of z_i <z_i|s> / <z_i|z_i>.
+    const auto group = degenerateGroups(point.energies);
+    forEachGroup(group, [&](std::size_t begin, std::size_t end) {
+        if (end - begin < 2) return;
+        const ProductVector halfUnits = groupHalfUnits(point, begin, end);
+        for (std::size_t j = begin; j < end; ++j) {
+            const auto c = static_cast<std::size_t>(pairOf[j]);
+            ComplexVector v{};
+            for (std::size_t i = begin; i < end; ++i) {
+                const ComplexVector z = vectorOf(point, i);
+                for (std::size_t k = 0; k < n16; ++k) v[k] += z[k] * overlap[i][c];
+            }
+            const double norm = squaredNorm(v);
+            if (!(norm > 0)) continue;
+            for (Complex& x : v) x /= std::sqrt(norm);
+            states[j] = describeMade(v, halfUnits);
+        }
+    });
+    const bool known = pairTracks_[0] != 0;
+    if (!known) {
+        tracks = started_ ? predicted(point.D1.value) : LevelTrackIds{};
+        if (!started_) std::iota(tracks.begin(), tracks.end(), 1);
+        for (std::size_t j = 0; j < n16; ++j) {
+            pairTracks_[static_cast<std::size_t>(pairOf[j])] = tracks[j];
+        }
+    }
+    for (std::size_t j = 0; j < n16; ++j) {
+        tracks[j] = pairTracks_[static_cast<std::size_t>(pairOf[j])];
+    }
+    return true;
+}
+
+LevelTrackIds LevelTracks::next(const SweepPoint& point, std::array<LevelState, n16>& states) {
     LevelTrackIds tracks{};
-    if (!started_ && !allFinite(energies)) return tracks;
+    const bool finite = allFinite(point.energies);
+    if (!started_ && !finite) return tracks;
     const bool vectors =
         std::all_of(states.begin(), states.end(), [](const LevelState& s) { return s.known; });
 
     std::array<int, n16> sectors{};
     bool placed = false;
-    if (vectors && allFinite(energies)) {
-        const auto group = degenerateGroups(energies);
-        for (const Scheme& candidate : schemes) {
-            if (coarserOrEqual(candidate, scheme_) && consistent(candidate, states, group)) {
-                scheme_ = candidate;
-                break;
-            }
-        }
-        sectors = assignSectors(scheme_, states, group);
-        if (!started_) {
-            std::iota(tracks.begin(), tracks.end(), 1);
-            placed = true;
-        } else if (lastKnown_) {
-            // The r-th level of each sector continues the r-th of that sector
-            // at the last point with vectors.
-            std::array<std::array<int, n16>, keyCount> before{};
-            std::array<std::size_t, keyCount> countBefore{};
-            for (std::size_t j = 0; j < n16; ++j) {
-                const auto key = static_cast<std::size_t>(keyOf(lastSectors_[j], scheme_));
-                before[key][countBefore[key]++] = lastTracks_[j];
-            }
-            std::array<std::size_t, keyCount> used{};
-            placed = true;
-            for (std::size_t j = 0; j < n16 && placed; ++j) {
-                const auto key = static_cast<std::size_t>(keyOf(sectors[j], scheme_));
-                if (used[key] >= countBefore[key]) {
-                    placed = false;
-                } else {
-                    tracks[j] = before[key][used[key]++];
-                }
-            }
-        }
+    if (vectors && finite) {
+        placed =
+            ions_ ? byIonLevels(point, states, tracks) : bySectors(point, states, sectors, tracks);
     }
-    if (!placed) tracks = started_ ? predicted(D1) : LevelTrackIds{};
+    if (!placed) tracks = started_ ? predicted(point.D1.value) : LevelTrackIds{};
     if (!started_) {
-        std::iota(tracks.begin(), tracks.end(), 1);
+        if (!placed) std::iota(tracks.begin(), tracks.end(), 1);
         started_ = true;
     }
-    if (vectors && allFinite(energies)) {
+    if (vectors && finite) {
         lastKnown_ = true;
         lastTracks_ = tracks;
         lastSectors_ = sectors;
     }
-    remember(D1, energies, tracks);
+    std::array<double, n16> energies{};
+    for (std::size_t j = 0; j < n16; ++j) energies[j] = point.energies[j].value;
+    remember(point.D1.value, energies, tracks);
     return tracks;
 }
 

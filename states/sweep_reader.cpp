@@ -1,6 +1,11 @@
 #include "states/sweep_reader.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tables/table_format.h"
 
@@ -27,7 +32,88 @@ void checkBlanks(const RecordStream& table, const char* r, std::size_t at, std::
     }
 }
 
+// A file opened for reading at given places; closed with the object.
+class PlacedFile {
+public:
+    explicit PlacedFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~PlacedFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PlacedFile(const PlacedFile&) = delete;
+    PlacedFile& operator=(const PlacedFile&) = delete;
+
+    // The size of a regular file, or -1.
+    long long size() const {
+        struct stat s {};
+        if (fd_ < 0 || ::fstat(fd_, &s) != 0 || !S_ISREG(s.st_mode)) return -1;
+        return s.st_size;
+    }
+    bool read(std::vector<char>& bytes, long long at) const {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
+                                      static_cast<off_t>(at + static_cast<long long>(done)));
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+// One point from its records, without the checks of the streaming pass
+// beyond what a field must be.
+bool pointFromRecords(const char* levels, const char* vectors, SweepPoint& p) {
+    if (!readExpField(levels + d1FieldAt, p.D1)) return false;
+    std::memcpy(p.D1Text.data(), levels + d1FieldAt, expFieldWidth);
+    for (std::size_t j = 0; j < productStateCount; ++j) {
+        const char* level = levels + (j * levelRecordSize);
+        if (!readExpField(level + levelFieldAt, p.energies[j])) return false;
+        for (std::size_t k = 0; k < productStateCount; ++k) {
+            const char* r = vectors + (((j * productStateCount) + k) * vectorRecordSize);
+            if (std::memcmp(r, level, levelHeadSize) != 0
+                || !expFieldValue(r + realPartAt, p.re[j][k])
+                || !expFieldValue(r + imaginaryPartAt, p.im[j][k])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::vector<SweepPoint> readSweepSample(const std::string& levels, const std::string& vectors,
+                                        std::size_t count) {
+    constexpr long long levelPoint = productStateCount * levelRecordSize;
+    constexpr long long vectorPoint = productStateCount * productStateCount * vectorRecordSize;
+    std::vector<SweepPoint> sample;
+    const PlacedFile levelFile(levels);
+    const PlacedFile vectorFile(vectors);
+    const long long levelSize = levelFile.size();
+    const long long vectorSize = vectorFile.size();
+    if (levelSize < 0 || vectorSize < 0 || count == 0) return sample;
+    const long long points = std::min(levelSize / levelPoint, vectorSize / vectorPoint);
+    const long long taken = std::min(points, static_cast<long long>(count));
+    std::vector<char> levelBytes(static_cast<std::size_t>(levelPoint));
+    std::vector<char> vectorBytes(static_cast<std::size_t>(vectorPoint));
+    sample.reserve(static_cast<std::size_t>(taken));
+    for (long long i = 0; i < taken; ++i) {
+        // Evenly spread, the first and the last point included.
+        const long long p = taken == 1 ? 0 : i * (points - 1) / (taken - 1);
+        SweepPoint point;
+        point.point = static_cast<long>(p + 1);
+        if (levelFile.read(levelBytes, p * levelPoint)
+            && vectorFile.read(vectorBytes, p * vectorPoint)
+            && pointFromRecords(levelBytes.data(), vectorBytes.data(), point)) {
+            sample.push_back(point);
+        }
+    }
+    return sample;
+}
 
 SweepReader::SweepReader(const std::string& levels, const std::string& vectors)
     : levels_(levels, levelRecordSize) {

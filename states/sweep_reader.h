@@ -10,16 +10,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hamiltonian/product_basis.h"
 #include "states/exp_field_value.h"
+#include "states/product_vector.h"
 #include "states/record_stream.h"
 
 namespace vandrolik {
-
-using ProductVector = std::array<double, productStateCount>;
 
 struct SweepPoint {
     long point = 0;  // from 1
@@ -50,5 +51,13 @@ private:
     std::unique_ptr<RecordStream> vectors_;
     long points_ = 0;
 };
+
+// Up to count points spread evenly over the sweep (all of them when it has
+// no more), read from the files at their places, for a look at the whole
+// sweep before it streams.  Points whose records are not the program's are
+// left out (the streaming pass names the fault).  Empty when either table is
+// not a regular file.
+std::vector<SweepPoint> readSweepSample(const std::string& levels, const std::string& vectors,
+                                        std::size_t count);
 
 }  // namespace vandrolik

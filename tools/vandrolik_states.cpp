@@ -17,9 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "solve/batch_solver.h"
+#include "states/gap_check.h"
 #include "states/level_state.h"
 #include "states/level_tracks.h"
 #include "states/states_row.h"
+#include "states/sweep_hamiltonian.h"
 #include "states/sweep_reader.h"
 #include "states/track_thinning.h"
 #include "tables/table_format.h"
@@ -34,9 +37,11 @@ constexpr auto levelBytesPerPoint = static_cast<long>(productStateCount * levelR
 constexpr std::string_view usageText =
     "usage: vandrolik-states [-o FILE] [--columns N [--gap GAP]] [--levels-only] [LEVELS "
     "[VECTORS]]\n"
+    "       vandrolik-states --parameters [LEVELS [VECTORS]]\n"
     "\n"
     "Writes the states table of a vandrolik sweep as CSV, one row per point and level:\n"
-    "  point,D1,level,energy,relative_energy,M,M2,S2,S,P12,state_S,state_M,weight,track\n"
+    "  point,D1,level,energy,relative_energy,M,M2,S2,S,P12,state_S,state_M,weight,track,\n"
+    "  w_S0,w_S1,w_S2,w_S3,state_m1,state_m2,product_weight\n"
     "LEVELS defaults to fort.10, VECTORS to the fort.30 beside LEVELS; the tables must\n"
     "match (256 records for each point of LEVELS with its D1 and w(j) fields).\n"
     "\n"
@@ -48,6 +53,8 @@ constexpr std::string_view usageText =
     "  --gap GAP       with --columns: after a second empty line, the rows point,D1,gap\n"
     "                  of the gap table GAP (one record a point of LEVELS), thinned alike\n"
     "  --levels-only   read LEVELS alone: the state columns and the track are nan\n"
+    "  --parameters    print J, E1/D1 and E2/D2 recovered from the tables, with their\n"
+    "                  bounds, and the misfit of that Hamiltonian to the vectors\n"
     "  -h, --help      print this help and exit\n"
     "  --version       print the version and exit\n";
 
@@ -57,6 +64,7 @@ struct Options {
     std::string vectors;
     long columns = 0;
     bool levelsOnly = false;
+    bool parameters = false;
     std::string gap;
 };
 
@@ -100,6 +108,8 @@ Options parse(int argc, char** argv) {
             o.gap = argv[i];
         } else if (a == "--levels-only") {
             o.levelsOnly = true;
+        } else if (a == "--parameters") {
+            o.parameters = true;
         } else {
             usageError("unknown option " + a);
         }
@@ -115,6 +125,8 @@ Options parse(int argc, char** argv) {
     }
     if (o.levelsOnly) o.vectors.clear();
     if (!o.gap.empty() && o.columns == 0) usageError("--gap goes with --columns");
+    if (o.parameters && (o.levelsOnly || o.columns > 0 || !o.output.empty()))
+        usageError("--parameters goes alone");
     return o;
 }
 
@@ -168,8 +180,14 @@ public:
 
     void flush() {
         if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) fail();
+        if (used_ > 0 && std::fflush(file_) != 0) fail();
         used_ = 0;
+        whole_ = completed_;
     }
+    // The rows of point p are all in the buffer; whole() is the last point
+    // whose rows have all been written.
+    void pointDone(long p) { completed_ = p; }
+    long whole() const { return whole_; }
     // Everything out and, for a file, in place under its name.
     void finish() {
         flush();
@@ -191,6 +209,8 @@ private:
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    long completed_ = 0;
+    long whole_ = 0;
 
     [[noreturn]] void fail() const {
         throw TableError((path_.empty() ? std::string("standard output") : path_)
@@ -217,14 +237,64 @@ long pointsOf(const std::string& levels) {
     return static_cast<long>((s.st_size + levelBytesPerPoint - 1) / levelBytesPerPoint);
 }
 
+// The points of the sweep that the Hamiltonian is recovered from: enough to
+// bound the parameters well, few enough to cost nothing beside the sweep.
+constexpr std::size_t samplePoints = 256;
+
+struct Recovered {
+    HamiltonianTerms terms;
+    RecoveredParameters parameters;
+};
+
+Recovered recover(const Options& o) {
+    Recovered r;
+    BatchSolver solver;
+    r.terms = hamiltonianTerms(solver);
+    r.parameters = recoverParameters(readSweepSample(o.levels, o.vectors, samplePoints), r.terms);
+    return r;
+}
+
+// One line on standard error where the tables fit no Hamiltonian of the
+// sweep's form.
+void warnOfMisfit(const RecoveredParameters& p) {
+    if (p.fits) return;
+    std::array<char, statesRowBytes> misfit{};
+    std::array<char, statesRowBytes> D1{};
+    char* m = writeSixDigits(p.misfit, misfit.data());
+    char* d = writeSixDigits(p.worstD1, D1.data());
+    std::fprintf(stderr,
+                 "%s: warning: no Hamiltonian of the sweep's form fits the tables (misfit %.*s "
+                 "at point %ld, D1 = %.*s): tracks follow the energy order within the M-parity "
+                 "blocks\n",
+                 programName.data(), static_cast<int>(m - misfit.data()), misfit.data(),
+                 p.worstPoint, static_cast<int>(d - D1.data()), D1.data());
+}
+
+int printParameters(const Options& o) {
+    {
+        // The tables must be what the program writes: one pass checks them.
+        SweepReader reader(o.levels, o.vectors);
+        SweepPoint point;
+        while (reader.next(point)) {
+        }
+    }
+    const Recovered r = recover(o);
+    const std::string text = describeParameters(r.parameters);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    warnOfMisfit(r.parameters);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int run(const Options& o, long& written) {
     SweepReader reader(o.levels, o.vectors);
+    const Recovered recovered = reader.readsVectors() ? recover(o) : Recovered{};
+    if (reader.readsVectors()) warnOfMisfit(recovered.parameters);
     Output out(o.output);
     const bool thin = o.columns > 0;
     // The sixteen tracks (or levels), and the gap w(3) - w(1) as a seventeenth
     // line.
     TrackThinning thinning(thin ? pointsOf(o.levels) : 1, o.columns, productStateCount + 1);
-    LevelTracks tracks;
+    LevelTracks tracks(trackRules(recovered.parameters), recovered.terms);
     std::unique_ptr<RecordStream> gap;
     if (!o.gap.empty()) gap = std::make_unique<RecordStream>(o.gap, levelRecordSize);
     out.write(statesHeader);
@@ -250,7 +320,8 @@ int run(const Options& o, long& written) {
                 }
                 ExpField g;
                 if (std::memcmp(r + d1FieldAt, point.D1Text.data(), expFieldWidth) != 0
-                    || !readExpField(r + levelFieldAt, g)) {
+                    || !readExpField(r + levelFieldAt, g)
+                    || !gapMatchesLevels(g, point.energies[0], point.energies[2])) {
                     gap->fail("not the gap of point " + std::to_string(point.point) + " of "
                               + o.levels);
                 }
@@ -259,9 +330,8 @@ int run(const Options& o, long& written) {
                     point.point, productStateCount + 1, g.value, g.value,
                     std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
             }
-            const LevelTrackIds ids = reader.readsVectors()
-                                          ? tracks.next(point.D1.value, energies, states)
-                                          : LevelTrackIds{};
+            const LevelTrackIds ids =
+                reader.readsVectors() ? tracks.next(point, states) : LevelTrackIds{};
             for (std::size_t j = 0; j < productStateCount; ++j) {
                 const int level = static_cast<int>(j) + 1;
                 if (thin) {
@@ -271,8 +341,11 @@ int run(const Options& o, long& written) {
                     const std::string_view text(row.data(),
                                                 static_cast<std::size_t>(end - row.data()));
                     const double relative = energies[j] - energies[0];
-                    thinning.add(point.point, reader.readsVectors() ? ids[j] : level, energies[j],
-                                 relative, text);
+                    // A level without a track (before the first point with
+                    // sixteen finite levels, or without vectors) keeps its
+                    // rows under its level number, as in the unthinned table.
+                    thinning.add(point.point, ids[j] > 0 ? ids[j] : level, energies[j], relative,
+                                 text);
 
                 } else {
                     out.done(writeStatesRow(out.room(), point.point, point.D1, level,
@@ -280,7 +353,7 @@ int run(const Options& o, long& written) {
                                             ids[j]));
                 }
             }
-            if (!thin && o.output.empty()) written = point.point;
+            out.pointDone(point.point);
         }
         if (gap && gap->next() != nullptr) {
             gap->fail("the table holds more records than the points of " + o.levels);
@@ -295,12 +368,20 @@ int run(const Options& o, long& written) {
                 out.write("\n");
             }
         }
+        out.finish();
     } catch (const TableError&) {
         // On standard output the rows of the points before the fault stay.
-        if (o.output.empty() && !thin) out.flush();
+        if (o.output.empty() && !thin) {
+            try {
+                out.flush();
+            } catch (const TableError&) {
+                written = out.whole();
+                throw;
+            }
+        }
+        written = out.whole();
         throw;
     }
-    out.finish();
     return 0;
 }
 
@@ -310,6 +391,7 @@ int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     long written = 0;
     try {
+        if (options.parameters) return printParameters(options);
         return run(options, written);
     } catch (const std::exception& e) {
         std::string where;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,21 @@ TEST(ExpFieldValue, ReadsBackWhatTheFieldWrites) {
     }
 }
 
+// Fields beyond the double range read as 0 or an infinity, never as the
+// digits alone.
+TEST(ExpFieldValue, ReadsFieldsBeyondTheDoubleRange) {
+    for (const auto& [field, value] :
+         {std::pair{"0.100000-999", 0.0}, std::pair{"-.999999-999", -0.0},
+          std::pair{"0.999999+999", HUGE_VAL}, std::pair{"-.123457+400", -HUGE_VAL}}) {
+        ExpField f;
+        ASSERT_TRUE(readExpField(field, f)) << field;
+        EXPECT_EQ(f.value, value) << field;
+        double quick = 1;
+        ASSERT_TRUE(expFieldValue(field, quick));
+        EXPECT_EQ(quick, value) << field;
+    }
+}
+
 TEST(ExpFieldValue, RefusesWhatIsNotAField) {
     for (const char* text :
          {"0.12345xE+01", "1.123457E+01", "0,123457E+01", "0.123457F+01", "0.123457E*01",
@@ -108,12 +124,25 @@ TEST(ExpFieldValue, WritesTheFieldsOwnDecimalValue) {
         {"-.123457-100", "-1.23457e-101"},
         {"0.179769+309", "1.79769e+308"},
         {"0.494066-323", "4.94066e-324"},
+        // The ends of the three-digit form: 10^-1000 after rounding, and the
+        // largest exponent of all.
+        {"0.100000-999", "1e-1000"},
+        {"-.999999-999", "-9.99999e-1000"},
+        {"0.999999+999", "9.99999e+998"},
         {"         NaN", "nan"},
         {"   +Infinity", "inf"},
         {"   -Infinity", "-inf"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(exactText(c.field), c.text) << c.field;
+        ExpField f;
+        ASSERT_TRUE(readExpField(c.field, f));
+        char bytes[32];
+        std::memset(bytes, 'x', sizeof bytes);
+        const char* end = writeExactDecimal(f, bytes);
+        EXPECT_LE(end - bytes, 16) << c.field;
+        EXPECT_EQ(std::memchr(bytes, '\0', static_cast<std::size_t>(end - bytes)), nullptr)
+            << c.field;
         if (std::strchr(c.field, 'N') == nullptr && std::strchr(c.field, 'I') == nullptr) {
             EXPECT_EQ(std::strtod(c.text, nullptr), referenceValue(c.field)) << c.field;
         }

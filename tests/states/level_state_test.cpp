@@ -62,7 +62,8 @@ TEST(LevelState, OfCoupledStates) {
         EXPECT_EQ(s.stateS, c.S);
         EXPECT_EQ(s.stateM, c.M);
         EXPECT_NEAR(s.weight, 1, 1e-12);
-        const std::size_t sector = static_cast<std::size_t>(sectorOf(c.M, (3 - c.S) % 2 != 0));
+        const std::size_t sector =
+            static_cast<std::size_t>(FineSector{c.M, (3 - c.S) % 2 != 0}.index());
         EXPECT_NEAR(s.sectors[sector], 1, 1e-12);
     }
 }

@@ -2,6 +2,7 @@
 // writes.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct StatesRow {
     double D1;
     int level;
     double energy, relativeEnergy, M, M2, S2, S, P12, stateS, stateM, weight, track;
+    std::array<double, 4> spinWeights;  // w_S0 .. w_S3
+    double stateM1, stateM2, productWeight;
 };
 
 // The rows of a states table (its header line checked and dropped); empty
@@ -30,6 +33,16 @@ struct StatesRow {
 std::vector<StatesRow> parseStates(const std::string& csv);
 
 // The rows grouped by point: rows[p - 1][level - 1].
-std::vector<std::vector<StatesRow>> byPoint(const std::vector<StatesRow>& rows);
+using Points = std::vector<std::vector<StatesRow>>;
+Points byPoint(const std::vector<StatesRow>& rows);
+
+class ScratchDirectory;
+
+// The program's sweep of the answers in dir, then its states table, which
+// must come without a word on standard error.
+Points sweepStates(const ScratchDirectory& dir, const std::string& answers);
+
+// Whether two tracks change their order of energy somewhere: a crossing.
+bool tracksCross(const Points& points);
 
 }  // namespace vandrolik::test

@@ -23,25 +23,18 @@ namespace {
 
 using test::byPoint;
 using test::parseStates;
+using test::Points;
 using test::readFile;
 using test::runProgram;
 using test::runStates;
 using test::ScratchDirectory;
 using test::StatesRow;
+using test::sweepStates;
+using test::tracksCross;
 using test::writeFile;
-using Points = std::vector<std::vector<StatesRow>>;
 
 constexpr std::size_t levelBytes = 29;
 constexpr std::size_t vectorBytes = 57;
-
-// The program's sweep of the answers in dir, then its states table.
-Points sweepStates(const ScratchDirectory& dir, const std::string& answers) {
-    const auto run = runProgram(dir, answers);
-    EXPECT_EQ(run.status, 0) << run.err;
-    const auto states = runStates(dir.path(), {});
-    EXPECT_EQ(states.status, 0) << states.err;
-    return byPoint(parseStates(states.out));
-}
 
 Points statesOf(const ScratchDirectory& dir) {
     const auto states = runStates(dir.path(), {});
@@ -96,16 +89,6 @@ void expectSmoothTracks(const Points& points, Symmetry symmetry, const char* wha
     }
 }
 
-// Whether two tracks change their order of energy somewhere: a crossing.
-bool tracksCross(const Points& points) {
-    for (std::size_t p = 1; p < points.size(); ++p) {
-        for (std::size_t j = 0; j < 16; ++j) {
-            if (points[p][j].track != points[p - 1][j].track) return true;
-        }
-    }
-    return false;
-}
-
 // With J alone every level is an exact |S, M>, at -J (S(S + 1) - 15/2) +
 // 0.093372 M, with S2 = S(S + 1) and P12 = (-1)^(3 - S): the flip-flop terms
 // of S^2 and the coupled basis together.
@@ -133,8 +116,10 @@ TEST(SweepStates, ExchangeAloneGivesExactCoupledStates) {
 }
 
 // With J = 0 and E = 0 every level is a product state |m1, m2> at
-// D1 (m1^2 + m2^2 - 5/2) + 0.093372 M, with S2 = 15/2 + 2 m1 m2: the diagonal
-// of S^2.
+// D1 (m1^2 + m2^2 - 5/2) + 0.093372 M; |m1, m2> and |m2, m1> have the same
+// energy at every D1, and their levels are the states (|m1, m2> +-
+// |m2, m1>) / sqrt(2) of P12 = +-1, each product state of weight 1/2.  For
+// m1 = m2, S2 is the diagonal of S^2, 15/2 + 2 m1 m2.
 TEST(SweepStates, NoExchangeNoRhombicTermGivesProductStates) {
     ScratchDirectory dir;
     const Points points = sweepStates(dir, "0\n-1 1 0.5\n0\n0 0\n1\n");
@@ -143,18 +128,21 @@ TEST(SweepStates, NoExchangeNoRhombicTermGivesProductStates) {
         for (const StatesRow& r : levels) {
             bool found = false;
             for (int a = 3; a >= -3 && !found; a -= 2) {
-                for (int b = 3; b >= -3 && !found; b -= 2) {
+                for (int b = a; b >= -3 && !found; b -= 2) {
                     const double m1 = a / 2.0;
                     const double m2 = b / 2.0;
                     const double e =
                         (r.D1 * ((m1 * m1) + (m2 * m2) - 2.5)) + (0.093372 * (m1 + m2));
-                    found = std::fabs(e - r.energy) < 1e-5 && std::fabs(r.M - (m1 + m2)) < 1e-6
-                            && std::fabs(r.S2 - (7.5 + (2 * m1 * m2))) < 1e-5
-                            && std::fabs(r.M2 - ((m1 + m2) * (m1 + m2))) < 1e-5;
+                    const bool state = a == b ? std::fabs(r.S2 - (7.5 + (2 * m1 * m2))) < 1e-5
+                                                    && r.P12 == 1 && r.productWeight == 1
+                                              : std::fabs(r.P12) == 1 && r.productWeight == 0.5;
+                    found = std::fabs(e - r.energy) < 1e-5 && r.M == m1 + m2
+                            && r.M2 == (m1 + m2) * (m1 + m2) && state
+                            && std::set<double>{r.stateM1, r.stateM2} == std::set<double>{m1, m2};
                 }
             }
             EXPECT_TRUE(found) << "point " << r.point << " level " << r.level << ": E " << r.energy
-                               << ", M " << r.M << ", S2 " << r.S2;
+                               << ", M " << r.M << ", S2 " << r.S2 << ", P12 " << r.P12;
         }
     }
 }
@@ -303,8 +291,17 @@ TEST(SweepStates, ADegeneratePointKeepsEveryTrack) {
     writeFile(dir / "fort.30", t.vectors);
     const Points changed = statesOf(dir);
     ASSERT_EQ(changed.size(), original.size());
-    const auto& mixed = changed[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(j - 1)];
-    EXPECT_LT(mixed.weight, 0.6) << "the hand-made point is not mixed";
+    // The two levels are told apart by their blocks again: each has the
+    // state of the unmixed table.
+    for (const int l : {j - 1, j}) {
+        const auto& was = original[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(l)];
+        for (const auto& r : changed[static_cast<std::size_t>(p - 1)]) {
+            if (r.track != was.track) continue;
+            EXPECT_NEAR(r.M, was.M, 1e-4) << "level " << l + 1;
+            EXPECT_NEAR(r.S2, was.S2, 1e-4) << "level " << l + 1;
+            EXPECT_EQ(r.stateM, was.stateM) << "level " << l + 1;
+        }
+    }
     for (std::size_t q = 0; q < original.size(); ++q) {
         std::multiset<double> a, b;
         for (std::size_t l = 0; l < 16; ++l) {

@@ -1,0 +1,121 @@
+#include "states/ion_levels.h"
+
+#include <cmath>
+
+namespace vandrolik {
+
+namespace {
+
+constexpr std::size_t levels = ionLevelCount;
+
+// The two blocks of one ion, by the index q = 3/2 - m of its states.
+constexpr std::array<std::array<std::size_t, 2>, 2> blocks = {{{0, 2}, {1, 3}}};
+
+// Product state of the states q1 of ion 1 and q2 of ion 2.
+constexpr std::size_t productOf(std::size_t q1, std::size_t q2) { return (levels * q1) + q2; }
+
+// The levels of one ion at one point: energy and vector of each.
+struct IonSolution {
+    std::array<double, levels> energy{};
+    std::array<std::array<double, levels>, levels> vector{};
+};
+
+template <typename Matrix>
+Matrix partialTrace(const RealMatrix& m, int ion) {
+    Matrix t{};
+    for (std::size_t q = 0; q < levels; ++q) {
+        for (std::size_t p = 0; p < levels; ++p) {
+            double sum = 0;
+            for (std::size_t o = 0; o < levels; ++o) {
+                sum += ion == 0 ? m[productOf(q, o)][productOf(p, o)]
+                                : m[productOf(o, q)][productOf(o, p)];
+            }
+            t[q][p] = sum / static_cast<double>(levels);
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+IonPairLevels::IonPairLevels(const HamiltonianTerms& terms, double r1, double r2)
+    : equivalent_(r1 == r2) {
+    using Matrix = std::array<std::array<double, levels>, levels>;
+    for (int ion = 0; ion < 2; ++ion) {
+        Ion& i = ions_[static_cast<std::size_t>(ion)];
+        i.field = partialTrace<Matrix>(terms.field, ion);
+        const Matrix axial = partialTrace<Matrix>(terms.axial, ion);
+        const Matrix rhombic1 = partialTrace<Matrix>(terms.rhombic1, ion);
+        const Matrix rhombic2 = partialTrace<Matrix>(terms.rhombic2, ion);
+        for (std::size_t q = 0; q < levels; ++q) {
+            for (std::size_t p = 0; p < levels; ++p) {
+                i.perD1[q][p] = axial[q][p] + (r1 * rhombic1[q][p]) + (r2 * rhombic2[q][p]);
+            }
+        }
+        i.rhombic = (ion == 0 ? r1 : r2) != 0;
+    }
+}
+
+const std::array<IonPairState, productStateCount>& IonPairLevels::at(double D1) {
+    std::array<IonSolution, 2> solved{};
+    for (std::size_t ion = 0; ion < 2; ++ion) {
+        const Ion& i = ions_[ion];
+        IonSolution& s = solved[ion];
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const std::size_t u = blocks[b][0];
+            const std::size_t v = blocks[b][1];
+            const double a = i.field[u][u] + (D1 * i.perD1[u][u]);
+            const double d = i.field[v][v] + (D1 * i.perD1[v][v]);
+            const double c = i.field[u][v] + (D1 * i.perD1[u][v]);
+            if (!i.rhombic) {
+                // No coupling: the states of definite m are the levels.
+                s.energy[u] = a;
+                s.energy[v] = d;
+                s.vector[u][u] = 1;
+                s.vector[v][v] = 1;
+                continue;
+            }
+            // The 2 x 2 block [[a, c], [c, d]]: the upper level is
+            // (cos f, sin f) with tan 2f = 2c / (a - d), the lower one
+            // (-sin f, cos f).
+            const double f = 0.5 * std::atan2(2 * c, a - d);
+            const double mean = 0.5 * (a + d);
+            const double half = std::hypot(0.5 * (a - d), c);
+            const std::size_t lower = 2 * b;
+            const std::size_t upper = lower + 1;
+            s.energy[lower] = mean - half;
+            s.energy[upper] = mean + half;
+            s.vector[lower][u] = -std::sin(f);
+            s.vector[lower][v] = std::cos(f);
+            s.vector[upper][u] = std::cos(f);
+            s.vector[upper][v] = std::sin(f);
+        }
+    }
+    for (std::size_t a = 0; a < levels; ++a) {
+        for (std::size_t b = 0; b < levels; ++b) {
+            IonPairState& state = states_[productOf(a, b)];
+            state = IonPairState{};
+            state.energy = solved[0].energy[a] + solved[1].energy[b];
+            // |ab>, or for equivalent ions (|ab> +- |ba>) / sqrt(2).
+            const bool mixed = equivalent_ && a != b;
+            const double scale = mixed ? std::sqrt(0.5) : 1;
+            for (std::size_t q1 = 0; q1 < levels; ++q1) {
+                for (std::size_t q2 = 0; q2 < levels; ++q2) {
+                    double x = solved[0].vector[a][q1] * solved[1].vector[b][q2];
+                    if (mixed) {
+                        // The exchanged product: ion 1 in b, ion 2 in a.
+                        const double y = solved[0].vector[b][q1] * solved[1].vector[a][q2];
+                        x = a < b ? x + y : y - x;
+                    }
+                    if (x == 0) continue;
+                    const auto n = static_cast<std::size_t>(state.count++);
+                    state.index[n] = static_cast<int>(productOf(q1, q2));
+                    state.coefficient[n] = scale * x;
+                }
+            }
+        }
+    }
+    return states_;
+}
+
+}  // namespace vandrolik
