@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,16 @@ inline double tinyValue(std::int32_t digits, int power) {
     return static_cast<double>(static_cast<long double>(digits) / widePowers[-power]);
 }
 
+// Half a unit of the last digit, 0.5 x 10^(e - 6), of the fields with a
+// two-digit exponent e = -99 .. 99, at index e + 99.
+constexpr int twoDigitReach = 99;
+const auto halfUnits = [] {
+    std::array<double, (2 * twoDigitReach) + 1> h{};
+    for (int e = -twoDigitReach; e <= twoDigitReach; ++e)
+        h[static_cast<std::size_t>(e + twoDigitReach)] = 0.5 * std::pow(10.0, e - 6);
+    return h;
+}();
+
 // Digits and exponent of a finite field; false when the text is not one.
 inline bool readFinite(const char* t, ExpField& field) {
     if ((t[0] != '0' && t[0] != '-') || t[1] != '.') return false;
@@ -131,9 +142,15 @@ bool readExpField(const char* text, ExpField& field) {
 }
 
 bool expFieldValue(const char* text, double& value) {
+    double halfUnit = 0;
+    return expFieldValue(text, value, halfUnit);
+}
+
+bool expFieldValue(const char* text, double& value, double& halfUnit) {
     // Zero, the most common component (every imaginary part), at once.
     if (std::memcmp(text, "0.000000E+00", expFieldWidth) == 0) {
         value = 0;
+        halfUnit = 0;
         return true;
     }
     // The common form d.ddddddE+ee with an exact power of ten, without the
@@ -154,12 +171,16 @@ bool expFieldValue(const char* text, double& value) {
                                          ? tinyValue(digits, power)
                                          : scaledValue(digits, power);
             value = t[0] == '-' ? -magnitude : magnitude;
+            halfUnit = halfUnits[static_cast<std::size_t>(power + twoDigitReach + 6)];
             return true;
         }
     }
     ExpField field;
     if (!readExpField(text, field)) return false;
     value = field.value;
+    halfUnit = field.kind == ExpField::Kind::finite && field.digits != 0
+                   ? 0.5 * std::pow(10.0, field.exponent - 6)
+                   : 0;
     return true;
 }
 

@@ -29,6 +29,9 @@ bool readExpField(const char* text, ExpField& field);
 // magnitudes 1e-17 .. 1e-21, which may be one unit in the last place away.
 bool expFieldValue(const char* text, double& value);
 
+// The same, with half a unit of the field's last digit (0 for a zero field).
+bool expFieldValue(const char* text, double& value, double& halfUnit);
+
 // Writes the number the field shows as decimal text that Python's float,
 // numpy, pandas and gnuplot read as that number: "1.23457", "-0.002",
 // "1.23457e-101", "1e-1000", "nan", "inf", "-inf".  No digit is rounded: the

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <complex>
 #include <cstdint>
 
 #include "states/coupled_basis.h"
@@ -11,9 +10,6 @@
 namespace vandrolik {
 
 namespace {
-
-using Complex = std::complex<double>;
-using ComplexVector = std::array<Complex, productStateCount>;
 
 // Two weights closer than this count as equal: the components carry six
 // significant digits.
@@ -46,25 +42,26 @@ double raisingFactor(int twiceM) {
     }
 }
 
-// S^2 z in the product basis, with
+// <psi| S^2 |psi> in the product basis, with
 //   S^2 = S1^2 + S2^2 + 2 S1z S2z + S1+ S2- + S1- S2+,
 // S1^2 = S2^2 = 15/4: the diagonal 15/2 + 2 m1 m2 and the flip-flop terms
 // between |m1, m2> and |m1 + 1, m2 - 1>, both ways.
-ComplexVector squaredSpinTimes(const ComplexVector& z) {
-    ComplexVector y{};
+double squaredSpin(const ProductVector& re, const ProductVector& im) {
+    double sum = 0;
     for (int k = 1; k <= productStateCount; ++k) {
         const int a = twiceM1Of(k);
         const int b = twiceM2Of(k);
-        y[at(k)] += (7.5 + (0.5 * a * b)) * z[at(k)];
+        const double p = (re[at(k)] * re[at(k)]) + (im[at(k)] * im[at(k)]);
+        sum += (7.5 + (0.5 * a * b)) * p;
         if (a == 3 || b == -3) continue;
         // |m1 + 1, m2 - 1> = state l, reached by S1+ S2- with factor
         // a+(m1) a-(m2), and a-(m2) = a+(m2 - 1).
         const int l = productIndex(a + 2, b - 2);
         const double factor = raisingFactor(a) * raisingFactor(b - 2);
-        y[at(l)] += factor * z[at(k)];
-        y[at(k)] += factor * z[at(l)];
+        // 2 Re(conj(z_l) z_k) counts the element and its Hermitian mirror.
+        sum += 2 * factor * ((re[at(l)] * re[at(k)]) + (im[at(l)] * im[at(k)]));
     }
-    return y;
+    return sum;
 }
 
 // The coupled states by their non-zero coefficients only: those of the
@@ -97,45 +94,36 @@ const std::array<CoupledTerms, productStateCount>& coupledTerms() {
     return terms;
 }
 
-// The bound on the expectation value <O> = <z|O|z> / <z|z> of an operator
-// of largest magnitude size, given y = (O - <O>) z: its first-order change
-// is 2 Re <dz|y> / <z|z>, and dz lies within the half units of z.
+// The bound on the expectation value <O> = <z|O|z> / <z|z> of a Hermitian
+// operator of largest magnitude size: its first-order change is
+// 2 Re <dz|(O - <O>) z> / <z|z>, at most 2 |dz| |(O - <O>) z| / <z|z>, and
+// |(O - <O>) z|^2 / <z|z> is the variance <O^2> - <O>^2.  |dz| is at most
+// the root of the summed squares of the half units; the second-order term
+// and the rounding of the sums come on top.
 struct Spread {
-    const ProductVector& halfRe;
-    const ProductVector& halfIm;
-    double norm;
-    double squaredHalfUnits;
+    double halfUnits;  // sqrt of the summed squared half units, over |z|
+    double squared;    // their square
 
-    template <typename Residual>
-    double of(double size, Residual y) const {
-        double first = 0;
-        for (std::size_t k = 0; k < productStateCount; ++k) {
-            const Complex r = y(k);
-            first += (halfRe[k] * std::fabs(r.real())) + (halfIm[k] * std::fabs(r.imag()));
-        }
-        return ((2 * first + (size * squaredHalfUnits)) / norm) + (sumRounding * size);
+    double of(double size, double variance) const {
+        return (2 * halfUnits * std::sqrt(std::fmax(variance, 0.0))) + (size * squared)
+               + (sumRounding * size);
     }
 };
 
-LevelState describe(const ProductVector& re, const ProductVector& im, const ProductVector& halfRe,
-                    const ProductVector& halfIm) {
+LevelState describe(const ProductVector& re, const ProductVector& im, double squaredHalfUnits) {
     LevelState state;
-    ComplexVector z{};
     double norm = 0;
     double m = 0;
     double m2 = 0;
-    double squaredHalfUnits = 0;
     std::size_t bestProduct = 0;
     double bestP = -1;
     for (int k = 1; k <= productStateCount; ++k) {
         const std::size_t i = at(k);
-        z[i] = Complex(re[i], im[i]);
         const double p = (re[i] * re[i]) + (im[i] * im[i]);
         const int M = totalMOf(k);
         norm += p;
         m += p * M;
         m2 += p * M * M;
-        squaredHalfUnits += (halfRe[i] * halfRe[i]) + (halfIm[i] * halfIm[i]);
         if (p > bestP + equalWeights) {
             bestP = p;
             bestProduct = i;
@@ -164,65 +152,45 @@ LevelState describe(const ProductVector& re, const ProductVector& im, const Prod
         (FineSector::fromIndex(s).exchangeOdd ? odd : even) += w;
     }
     state.P12 = even - odd;
-    const ComplexVector s2z = squaredSpinTimes(z);
-    double s2 = 0;
-    for (std::size_t k = 0; k < productStateCount; ++k)
-        s2 += (z[k].real() * s2z[k].real()) + (z[k].imag() * s2z[k].imag());
-    state.S2 = s2 / norm;
+    state.S2 = squaredSpin(re, im) / norm;
     state.S = (std::sqrt(1 + (4 * state.S2)) - 1) / 2;
     state.twiceM1 = twiceM1Of(static_cast<int>(bestProduct) + 1);
     state.twiceM2 = twiceM2Of(static_cast<int>(bestProduct) + 1);
     state.productWeight = bestP / norm;
 
     // The coupled states come S from 3 down, M from S down: the first of
-    // equal weights is the one of higher S, then higher M.  Beside them the
-    // projection of z on each S, for the resolution of its weight.
+    // equal weights is the one of higher S, then higher M.
     state.weight = -1;
-    std::array<ComplexVector, totalSpins> onSpin{};
-    const CoupledTerms* best = nullptr;
-    Complex bestAmplitude;
     for (const CoupledTerms& c : coupledTerms()) {
-        Complex amplitude;
-        for (std::size_t t = 0; t < c.count; ++t) amplitude += c.coefficient[t] * z[c.index[t]];
-        const double w = std::norm(amplitude) / norm;
+        double ar = 0;
+        double ai = 0;
+        for (std::size_t t = 0; t < c.count; ++t) {
+            ar += c.coefficient[t] * re[c.index[t]];
+            ai += c.coefficient[t] * im[c.index[t]];
+        }
+        const double w = ((ar * ar) + (ai * ai)) / norm;
         state.spinWeights[static_cast<std::size_t>(c.S)] += w;
-        for (std::size_t t = 0; t < c.count; ++t)
-            onSpin[static_cast<std::size_t>(c.S)][c.index[t]] += c.coefficient[t] * amplitude;
         if (w > state.weight + equalWeights) {
             state.weight = w;
             state.stateS = c.S;
             state.stateM = c.M;
-            best = &c;
-            bestAmplitude = amplitude;
         }
     }
 
-    const Spread spread{halfRe, halfIm, norm, squaredHalfUnits};
+    // The variances: of M from <M^2>, of P12 from P12^2 = 1, of a
+    // projector's weight w from w (1 - w); of M^2 and S^2 their bounds
+    // (largest - mean)(mean - smallest) for the spectra 0..9 and 0..12.
+    const Spread spread{std::sqrt(squaredHalfUnits / norm), squaredHalfUnits / norm};
     auto& r = state.resolution;
-    r.M = spread.of(largestM, [&](std::size_t k) {
-        return (totalMOf(static_cast<int>(k) + 1) - state.M) * z[k];
-    });
-    r.M2 = spread.of(largestM2, [&](std::size_t k) {
-        const int M = totalMOf(static_cast<int>(k) + 1);
-        return ((M * M) - state.M2) * z[k];
-    });
-    r.P12 = spread.of(unitNorm, [&](std::size_t k) {
-        return z[at(exchangedIndex(static_cast<int>(k) + 1))] - (state.P12 * z[k]);
-    });
-    r.S2 = spread.of(largestS2, [&](std::size_t k) { return s2z[k] - (state.S2 * z[k]); });
+    r.M = spread.of(largestM, state.M2 - (state.M * state.M));
+    r.M2 = spread.of(largestM2, (largestM2 - state.M2) * state.M2);
+    r.P12 = spread.of(unitNorm, 1 - (state.P12 * state.P12));
+    r.S2 = spread.of(largestS2, (largestS2 - state.S2) * state.S2);
     r.S = r.S2 / std::sqrt(1 + (4 * state.S2));
-    r.productWeight = spread.of(unitNorm, [&](std::size_t k) {
-        return (k == bestProduct ? z[k] : Complex{}) - (state.productWeight * z[k]);
-    });
-    ComplexVector onBest{};
-    for (std::size_t t = 0; t < best->count; ++t)
-        onBest[best->index[t]] = best->coefficient[t] * bestAmplitude;
-    r.weight =
-        spread.of(unitNorm, [&](std::size_t k) { return onBest[k] - (state.weight * z[k]); });
-    for (std::size_t S = 0; S < totalSpins; ++S) {
-        r.spinWeights[S] = spread.of(
-            unitNorm, [&](std::size_t k) { return onSpin[S][k] - (state.spinWeights[S] * z[k]); });
-    }
+    const auto projector = [&](double w) { return spread.of(unitNorm, w * (1 - w)); };
+    r.productWeight = projector(state.productWeight);
+    r.weight = projector(state.weight);
+    for (std::size_t S = 0; S < totalSpins; ++S) r.spinWeights[S] = projector(state.spinWeights[S]);
     return state;
 }
 
@@ -248,18 +216,18 @@ double fieldHalfUnit(double x) {
 }
 
 LevelState describeLevel(const ProductVector& re, const ProductVector& im) {
-    ProductVector halfRe{};
-    ProductVector halfIm{};
+    double squared = 0;
     for (std::size_t k = 0; k < productStateCount; ++k) {
-        halfRe[k] = fieldHalfUnit(re[k]);
-        halfIm[k] = fieldHalfUnit(im[k]);
+        const double a = fieldHalfUnit(re[k]);
+        const double b = fieldHalfUnit(im[k]);
+        squared += (a * a) + (b * b);
     }
-    return describe(re, im, halfRe, halfIm);
+    return describe(re, im, squared);
 }
 
 LevelState describeLevel(const ProductVector& re, const ProductVector& im,
-                         const ProductVector& halfRe, const ProductVector& halfIm) {
-    return describe(re, im, halfRe, halfIm);
+                         double squaredHalfUnits) {
+    return describe(re, im, squaredHalfUnits);
 }
 
 }  // namespace vandrolik

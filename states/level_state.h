@@ -34,7 +34,9 @@ struct LevelState {
 
     // How far each value may lie from that of the exact vector, given that
     // every component is known to half a unit of its last digit: a bound to
-    // first order, plus the second-order term and the rounding of the sums.
+    // first order (twice the root of the summed squared half units times the
+    // root of the value's variance), plus the second-order term and the
+    // rounding of the sums.
     struct Resolution {
         double M = 0, M2 = 0, S2 = 0, S = 0, P12 = 0, weight = 0, productWeight = 0;
         std::array<double, totalSpins> spinWeights{};
@@ -50,10 +52,11 @@ struct LevelState {
 // then higher M, wins (for product states higher m1, then higher m2).
 LevelState describeLevel(const ProductVector& re, const ProductVector& im);
 
-// The same for a vector made from table vectors (a state of a degenerate
-// group), whose components have the half units halfRe, halfIm.
-LevelState describeLevel(const ProductVector& re, const ProductVector& im,
-                         const ProductVector& halfRe, const ProductVector& halfIm);
+// The same for a vector whose components are known to half units whose
+// squares add up to squaredHalfUnits (a vector read by SweepReader, which
+// sums them as it reads, or one made from the vectors of a degenerate
+// group).
+LevelState describeLevel(const ProductVector& re, const ProductVector& im, double squaredHalfUnits);
 
 // Half a unit of the last digit of the field whose value is x (0 for 0).
 double fieldHalfUnit(double x);

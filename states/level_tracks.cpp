@@ -45,17 +45,18 @@ void forEachGroup(const std::array<std::size_t, n16>& group, Visit visit) {
 
 using SectorWeights = std::array<double, sectorCount>;
 
-int sectorIndex(int fine, const SymmetryScheme& scheme) {
-    return sectorOf(FineSector::fromIndex(fine), scheme).index();
+// The sector of the scheme that holds each fine sector.
+using SectorMap = std::array<int, FineSector::count>;
+SectorMap sectorMap(const SymmetryScheme& scheme) {
+    SectorMap map{};
+    for (int s = 0; s < FineSector::count; ++s)
+        map[static_cast<std::size_t>(s)] = sectorOf(FineSector::fromIndex(s), scheme).index();
+    return map;
 }
 
-SectorWeights sectorWeights(const LevelState& state, const SymmetryScheme& scheme) {
-    SectorWeights w{};
-    for (int s = 0; s < FineSector::count; ++s) {
-        w[static_cast<std::size_t>(sectorIndex(s, scheme))] +=
-            state.sectors[static_cast<std::size_t>(s)];
-    }
-    return w;
+void addSectorWeights(const LevelState& state, const SectorMap& map, SectorWeights& w) {
+    for (std::size_t s = 0; s < map.size(); ++s)
+        w[static_cast<std::size_t>(map[s])] += state.sectors[s];
 }
 
 // The nearest whole number to a sum of weights: one rounding instruction,
@@ -85,25 +86,21 @@ Complex inner(const ComplexVector& a, const ComplexVector& b) {
     return {re, im};
 }
 
-// The state of a vector made from the group's table vectors, whose
-// components are known to the largest half unit of the group's.
-LevelState describeMade(const ComplexVector& v, const ProductVector& halfUnits) {
+// The state of a vector made from the group's table vectors, taken as
+// known as well as the least well known of them.
+LevelState describeMade(const ComplexVector& v, double squaredHalfUnits) {
     ProductVector re{};
     ProductVector im{};
     for (std::size_t k = 0; k < n16; ++k) {
         re[k] = v[k].real();
         im[k] = v[k].imag();
     }
-    return describeLevel(re, im, halfUnits, halfUnits);
+    return describeLevel(re, im, squaredHalfUnits);
 }
 
-ProductVector groupHalfUnits(const SweepPoint& point, std::size_t begin, std::size_t end) {
-    ProductVector h{};
-    for (std::size_t i = begin; i < end; ++i) {
-        for (std::size_t k = 0; k < n16; ++k) {
-            h[k] = std::max({h[k], fieldHalfUnit(point.re[i][k]), fieldHalfUnit(point.im[i][k])});
-        }
-    }
+double groupHalfUnits(const SweepPoint& point, std::size_t begin, std::size_t end) {
+    double h = 0;
+    for (std::size_t i = begin; i < end; ++i) h = std::max(h, point.squaredHalfUnits[i]);
     return h;
 }
 
@@ -125,15 +122,22 @@ ComplexVector inSector(const ComplexVector& z, int sector, const SymmetryScheme&
 
 // The sector of each level under the scheme: within a group the counts of
 // the sectors (the summed weights) are handed out, largest weight first.
-std::array<int, n16> assignSectors(const SymmetryScheme& scheme,
-                                   const std::array<LevelState, n16>& states,
+std::array<int, n16> assignSectors(const SectorMap& map, const std::array<LevelState, n16>& states,
                                    const std::array<std::size_t, n16>& group) {
     std::array<int, n16> sector{};
+    std::array<SectorWeights, n16> w;
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
-        std::array<SectorWeights, n16> w{};
+        if (end - begin == 1) {
+            // A lone level: the sector of its largest weight.
+            const auto& fine = states[begin].sectors;
+            const auto largest = std::max_element(fine.begin(), fine.end()) - fine.begin();
+            sector[begin] = map[static_cast<std::size_t>(largest)];
+            return;
+        }
         SectorWeights count{};
         for (std::size_t i = begin; i < end; ++i) {
-            w[i] = sectorWeights(states[i], scheme);
+            w[i].fill(0);
+            addSectorWeights(states[i], map, w[i]);
             for (std::size_t key = 0; key < sectorCount; ++key) count[key] += w[i][key];
         }
         for (double& c : count) c = wholeNumber(c);
@@ -168,7 +172,7 @@ void adaptToSectors(const SweepPoint& point, const SymmetryScheme& scheme,
                     std::array<LevelState, n16>& states) {
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
         if (end - begin < 2) return;
-        const ProductVector halfUnits = groupHalfUnits(point, begin, end);
+        const double halfUnits = groupHalfUnits(point, begin, end);
         std::array<ComplexVector, n16> made{};
         for (std::size_t i = begin; i < end; ++i) {
             ComplexVector v = inSector(vectorOf(point, i), sector[i], scheme);
@@ -210,7 +214,8 @@ TrackRules trackRules(const RecoveredParameters& p) {
     return rules;
 }
 
-LevelTracks::LevelTracks(const TrackRules& rules, const HamiltonianTerms& terms) : rules_(rules) {
+LevelTracks::LevelTracks(const TrackRules& rules, const HamiltonianTerms& terms)
+    : rules_(rules), sectorMap_(sectorMap(rules.scheme)) {
     if (rules_.ionLevels) ions_ = std::make_unique<IonPairLevels>(terms, rules_.r1, rules_.r2);
 }
 
@@ -244,7 +249,7 @@ void LevelTracks::remember(double D1, const std::array<double, n16>& energies,
 bool LevelTracks::bySectors(const SweepPoint& point, std::array<LevelState, n16>& states,
                             std::array<int, n16>& sectors, LevelTrackIds& tracks) const {
     const auto group = degenerateGroups(point.energies);
-    sectors = assignSectors(rules_.scheme, states, group);
+    sectors = assignSectors(sectorMap_, states, group);
     adaptToSectors(point, rules_.scheme, group, sectors, states);
     if (!started_) {
         std::iota(tracks.begin(), tracks.end(), 1);
@@ -316,7 +321,7 @@ bool LevelTracks::byIonLevels(const SweepPoint& point, std::array<LevelState, n1
     const auto group = degenerateGroups(point.energies);
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
         if (end - begin < 2) return;
-        const ProductVector halfUnits = groupHalfUnits(point, begin, end);
+        const double halfUnits = groupHalfUnits(point, begin, end);
         for (std::size_t j = begin; j < end; ++j) {
             const auto c = static_cast<std::size_t>(pairOf[j]);
             ComplexVector v{};

@@ -75,6 +75,7 @@ public:
 
 private:
     TrackRules rules_;
+    std::array<int, FineSector::count> sectorMap_{};
     std::unique_ptr<IonPairLevels> ions_;
     bool started_ = false;
 

@@ -1,7 +1,11 @@
 #include "states/states_row.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "tables/six_significant_digits.h"
@@ -36,6 +40,28 @@ SixDigits sixDigitsOf(double magnitude) {
     return six;
 }
 
+// floor(log10 x) for a positive finite x: the binary exponent gives it to
+// within one, and one comparison settles it.  Its digits hardly matter (a
+// resolution), so a power of ten rounded to a double decides at the edge.
+int decadeOf(double x) {
+    static const PowersOfTen& powers = powersOfTen();
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(x) >> 52);
+    const int low = ((biased - 1023) * 78913) >> 18;  // floor(b log10 2)
+    if (biased == 0 || low < -powersOfTenReach || low >= powersOfTenReach)
+        return static_cast<int>(std::floor(std::log10(x)));
+    return x >= powers[static_cast<std::size_t>(low + 1 + powersOfTenReach)] ? low + 1 : low;
+}
+
+// The nearest whole number to x, |x| < 2^52, ties to even: adding 2^52
+// leaves no bits below the units, and taking it off again is exact.  No
+// library call, unlike nearbyint.
+double nearestWhole(double x) {
+    constexpr double unitsOnly = 0x1p52;
+    const double magnitude = std::fabs(x);
+    const double rounded = (magnitude + unitsOnly) - unitsOnly;
+    return x < 0 ? -rounded : rounded;
+}
+
 // A projection m from 2m: "1.5", "-0.5".
 char* putHalfInteger(char* out, int twice) {
     if (twice < 0) *out++ = '-';
@@ -59,8 +85,46 @@ char* writeSixDigits(double x, char* out) {
 char* writeResolved(double x, double resolution, char* out) {
     if (!std::isfinite(x) || !(resolution > 0)) return writeSixDigits(x, out);
     if (std::fabs(x) <= resolution) return put(out, "0");
-    SixDigits six = sixDigitsOf(std::fabs(x));
-    const int kept = six.exponent - sixDigitsOf(resolution).exponent + 1;
+    // Within its resolution of a whole number (a pure state's M, P12 or
+    // weight): that number.
+    constexpr double wholeReach = 1e15;
+    const double whole = std::fabs(x) < wholeReach ? nearestWhole(x) : x;
+    if (std::fabs(x - whole) <= resolution && std::fabs(whole) < wholeReach)
+        return putInteger(out, static_cast<long>(whole));
+    // The common case, a value of a few digits before and after the point:
+    // the integer of its kept digits, with the point put in.
+    const double magnitude = std::fabs(x);
+    const int last = std::max(decadeOf(resolution), decadeOf(magnitude) - 5);
+    constexpr int fixedReach = 12;
+    if (last <= 0 && last > -fixedReach && magnitude < 1e6) {
+        static const PowersOfTen& powers = powersOfTen();
+        const auto places = static_cast<std::size_t>(-last);
+        const double digits = nearestWhole(magnitude * powers[places + powersOfTenReach]);
+        auto n = static_cast<std::uint64_t>(digits);
+        std::size_t shown = places;
+        while (shown > 0 && n % 10 == 0) {
+            n /= 10;
+            --shown;
+        }
+        std::array<char, 24> text{};
+        const auto length = static_cast<std::size_t>(
+            std::to_chars(text.data(), text.data() + text.size(), n).ptr - text.data());
+        if (x < 0) *out++ = '-';
+        if (length > shown) {
+            // ddd.ddd
+            out = std::copy_n(text.data(), length - shown, out);
+            if (shown == 0) return out;
+            *out++ = '.';
+            return std::copy_n(text.data() + (length - shown), shown, out);
+        }
+        // 0.000ddd
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, shown - length, '0');
+        return std::copy_n(text.data(), length, out);
+    }
+    SixDigits six = sixDigitsOf(magnitude);
+    const int kept = six.exponent - decadeOf(resolution) + 1;
     constexpr int allDigits = 6;
     if (kept < allDigits) {
         // Round the integer of six digits to its first kept digits.

@@ -36,8 +36,9 @@ char* writeStatesRow(char* out, long point, const ExpField& D1, int level, const
 char* writeSixDigits(double x, char* out);
 
 // A value known to within resolution: 0 when its magnitude is not above the
-// resolution, else rounded to the decade of the resolution's leading digit
-// and to six significant digits at most (2.71828 within 0.004 is "2.718").
+// resolution, the whole number when it lies within the resolution of one,
+// else rounded to the decade of the resolution's leading digit and to six
+// significant digits at most (2.71828 within 0.004 is "2.718").
 char* writeResolved(double x, double resolution, char* out);
 
 }  // namespace vandrolik

@@ -74,11 +74,14 @@ bool pointFromRecords(const char* levels, const char* vectors, SweepPoint& p) {
         if (!readExpField(level + levelFieldAt, p.energies[j])) return false;
         for (std::size_t k = 0; k < productStateCount; ++k) {
             const char* r = vectors + (((j * productStateCount) + k) * vectorRecordSize);
+            double a = 0;
+            double b = 0;
             if (std::memcmp(r, level, levelHeadSize) != 0
-                || !expFieldValue(r + realPartAt, p.re[j][k])
-                || !expFieldValue(r + imaginaryPartAt, p.im[j][k])) {
+                || !expFieldValue(r + realPartAt, p.re[j][k], a)
+                || !expFieldValue(r + imaginaryPartAt, p.im[j][k], b)) {
                 return false;
             }
+            p.squaredHalfUnits[j] += (a * a) + (b * b);
         }
     }
     return true;
@@ -155,6 +158,7 @@ bool SweepReader::next(SweepPoint& point) {
     point.point = points_;
     if (!vectors_) return true;
     for (std::size_t j = 0; j < productStateCount; ++j) {
+        double squared = 0;
         for (std::size_t k = 0; k < productStateCount; ++k) {
             const char* r = vectors_->next();
             if (r == nullptr) {
@@ -172,15 +176,19 @@ bool SweepReader::next(SweepPoint& point) {
             }
             checkBlanks(*vectors_, r, realPartAt - valueSeparation, valueSeparation);
             checkBlanks(*vectors_, r, imaginaryPartAt - valueSeparation, valueSeparation);
-            if (!expFieldValue(r + realPartAt, point.re[j][k])) {
+            double a = 0;
+            double b = 0;
+            if (!expFieldValue(r + realPartAt, point.re[j][k], a)) {
                 vectors_->fail("the Re z(k, j) field " + quoted(r + realPartAt)
                                + " is not a number");
             }
-            if (!expFieldValue(r + imaginaryPartAt, point.im[j][k])) {
+            if (!expFieldValue(r + imaginaryPartAt, point.im[j][k], b)) {
                 vectors_->fail("the Im z(k, j) field " + quoted(r + imaginaryPartAt)
                                + " is not a number");
             }
+            squared += (a * a) + (b * b);
         }
+        point.squaredHalfUnits[j] = squared;
     }
     return true;
 }

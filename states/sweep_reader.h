@@ -30,6 +30,9 @@ struct SweepPoint {
     // The eigenvector of level j (index j - 1), when the vectors are read.
     std::array<ProductVector, productStateCount> re{};
     std::array<ProductVector, productStateCount> im{};
+    // For each vector, the sum of the squared half units of the last digits
+    // of its 32 fields: how well the table knows it.
+    std::array<double, productStateCount> squaredHalfUnits{};
 };
 
 class SweepReader {

@@ -306,8 +306,9 @@ int run(const Options& o, long& written) {
         std::array<char, statesRowBytes> row{};
         while (reader.next(point)) {
             for (std::size_t j = 0; j < productStateCount; ++j) {
-                states[j] =
-                    reader.readsVectors() ? describeLevel(point.re[j], point.im[j]) : LevelState{};
+                states[j] = reader.readsVectors()
+                                ? describeLevel(point.re[j], point.im[j], point.squaredHalfUnits[j])
+                                : LevelState{};
                 energies[j] = point.energies[j].value;
             }
             if (gap) {
