@@ -75,8 +75,10 @@ inline double tinyValue(std::int32_t digits, int power) {
 constexpr int twoDigitReach = 99;
 const auto halfUnits = [] {
     std::array<double, (2 * twoDigitReach) + 1> h{};
-    for (int e = -twoDigitReach; e <= twoDigitReach; ++e)
-        h[static_cast<std::size_t>(e + twoDigitReach)] = 0.5 * std::pow(10.0, e - 6);
+    for (int e = -twoDigitReach; e <= twoDigitReach; ++e) {
+        const int at = e + twoDigitReach;
+        h[static_cast<std::size_t>(at)] = 0.5 * std::pow(10.0, e - 6);
+    }
     return h;
 }();
 
@@ -171,7 +173,8 @@ bool expFieldValue(const char* text, double& value, double& halfUnit) {
                                          ? tinyValue(digits, power)
                                          : scaledValue(digits, power);
             value = t[0] == '-' ? -magnitude : magnitude;
-            halfUnit = halfUnits[static_cast<std::size_t>(power + twoDigitReach + 6)];
+            const int at = power + 6 + twoDigitReach;  // the field's exponent + 99
+            halfUnit = halfUnits[static_cast<std::size_t>(at)];
             return true;
         }
     }

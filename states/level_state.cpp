@@ -209,7 +209,8 @@ double fieldHalfUnit(double x) {
         return magnitude * 5e-6;  // zero, or far from every component
     }
     const auto power = [&](int k) {
-        return powers[static_cast<std::size_t>(k + powersOfTenReach)];
+        const int at = k + powersOfTenReach;
+        return powers[static_cast<std::size_t>(at)];
     };
     const int exponent = magnitude >= power(e) ? e + 1 : e;
     return 0.5 * power(exponent - 6);

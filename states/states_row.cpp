@@ -49,7 +49,8 @@ int decadeOf(double x) {
     const int low = ((biased - 1023) * 78913) >> 18;  // floor(b log10 2)
     if (biased == 0 || low < -powersOfTenReach || low >= powersOfTenReach)
         return static_cast<int>(std::floor(std::log10(x)));
-    return x >= powers[static_cast<std::size_t>(low + 1 + powersOfTenReach)] ? low + 1 : low;
+    const int above = low + 1 + powersOfTenReach;
+    return x >= powers[static_cast<std::size_t>(above)] ? low + 1 : low;
 }
 
 // The nearest whole number to x, |x| < 2^52, ties to even: adding 2^52

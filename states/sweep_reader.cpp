@@ -91,8 +91,11 @@ bool pointFromRecords(const char* levels, const char* vectors, SweepPoint& p) {
 
 std::vector<SweepPoint> readSweepSample(const std::string& levels, const std::string& vectors,
                                         std::size_t count) {
-    constexpr long long levelPoint = productStateCount * levelRecordSize;
-    constexpr long long vectorPoint = productStateCount * productStateCount * vectorRecordSize;
+    constexpr std::size_t levels16 = productStateCount;
+    constexpr std::size_t levelSpan = levels16 * levelRecordSize;
+    constexpr std::size_t vectorSpan = levels16 * levels16 * vectorRecordSize;
+    constexpr auto levelPoint = static_cast<long long>(levelSpan);
+    constexpr auto vectorPoint = static_cast<long long>(vectorSpan);
     std::vector<SweepPoint> sample;
     const PlacedFile levelFile(levels);
     const PlacedFile vectorFile(vectors);

@@ -336,8 +336,10 @@ TEST(SweepSymmetry, AHandEditedVectorTableFitsNoHamiltonian) {
     ASSERT_EQ(runProgram(dir, "0.5\n-2 2 0.25\n0\n0 0\n1\n").status, 0);
     std::string vectors = readFile(dir / "fort.30");
     // Point 9 (D1 = 0), level 5, component 3: an exact zero made 0.3.
-    const long p = 9;
-    const std::size_t at = static_cast<std::size_t>((256 * (p - 1)) + (16 * 4) + 2) * 57 + 29;
+    const std::size_t p = 9;
+    // Record 256 (p - 1) + 16 (j - 1) + k, its Re z(k, j) at byte 29.
+    const std::size_t record = (256 * (p - 1)) + (std::size_t{16} * 4) + 2;
+    const std::size_t at = (record * 57) + 29;
     vectors.replace(at, 12, "0.300000E+00");
     writeFile(dir / "fort.30", vectors);
     const auto run = runStates(dir.path(), {});
@@ -359,7 +361,7 @@ TEST(SweepSymmetry, AHandEditedVectorTableFitsNoHamiltonian) {
             order[block(levels[j])].push_back(levels[j].track);
             first[block(points[0][j])].push_back(points[0][j].track);
         }
-        if (levels[0].point == p) continue;
+        if (levels[0].point == static_cast<long>(p)) continue;
         for (std::size_t b = 0; b < 2; ++b) {
             std::vector<double> kept;
             for (const double t : first[b]) {
