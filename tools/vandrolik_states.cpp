@@ -178,16 +178,31 @@ public:
         }
     }
 
+    // The buffer straight to the file's descriptor (stdio holds nothing:
+    // nothing else writes to it), so that the bytes written are known and
+    // with them the last point written whole.
     void flush() {
-        if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) fail();
-        if (used_ > 0 && std::fflush(file_) != 0) fail();
+        if (std::fflush(file_) != 0) fail();
+        std::size_t written = 0;
+        while (written < used_) {
+            const ssize_t n = ::write(::fileno(file_), buffer_.data() + written, used_ - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : EIO;
+                passed(written);
+                errno = error;
+                fail();
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        passed(written);
         used_ = 0;
-        whole_ = completed_;
     }
     // The rows of point p are all in the buffer; whole() is the last point
     // whose rows have all been written.
-    void pointDone(long p) { completed_ = p; }
+    void pointDone(long p) { ends_.push_back({p, used_}); }
     long whole() const { return whole_; }
+    std::size_t bytesOut() const { return bytesOut_; }
     // Everything out and, for a file, in place under its name.
     void finish() {
         flush();
@@ -209,8 +224,23 @@ private:
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    long completed_ = 0;
+    // The points whose rows end in the buffer, and where.
+    struct PointEnd {
+        long point;
+        std::size_t end;
+    };
+    std::vector<PointEnd> ends_;
     long whole_ = 0;
+    std::size_t bytesOut_ = 0;
+
+    // The first bytes of the buffer are written.
+    void passed(std::size_t bytes) {
+        bytesOut_ += bytes;
+        for (const PointEnd& e : ends_) {
+            if (e.end <= bytes) whole_ = e.point;
+        }
+        ends_.clear();
+    }
 
     [[noreturn]] void fail() const {
         throw TableError((path_.empty() ? std::string("standard output") : path_)
@@ -283,6 +313,13 @@ int printParameters(const Options& o) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     warnOfMisfit(r.parameters);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The points that reached the output whole: -1 when not even the header
+// line did.
+long wholePoints(const Output& out) {
+    if (out.whole() == 0 && out.bytesOut() < statesHeader.size()) return -1;
+    return out.whole();
 }
 
 int run(const Options& o, long& written) {
@@ -376,11 +413,11 @@ int run(const Options& o, long& written) {
             try {
                 out.flush();
             } catch (const TableError&) {
-                written = out.whole();
+                written = wholePoints(out);
                 throw;
             }
         }
-        written = out.whole();
+        written = wholePoints(out);
         throw;
     }
     return 0;
@@ -399,7 +436,8 @@ int main(int argc, char** argv) {
         if (options.output.empty() && options.columns == 0) {
             where = written > 0 ? " (the table on standard output stops after point "
                                       + std::to_string(written) + ")"
-                                : " (standard output holds the header line only)";
+                    : written == 0 ? " (standard output holds the header line only)"
+                                   : " (nothing of the table reached standard output)";
         }
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s%s\n", programName.data(), e.what(), where.c_str());

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "program_runner.h"
 #include "states/level_state.h"
@@ -484,6 +487,38 @@ TEST(SweepStates, AnswersHelpAndVersion) {
     const auto bad = runStates(dir.path(), {"--colour"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("unknown option --colour"), std::string::npos);
+}
+
+// Standard output that takes only part of the table (a file size limit):
+// the message names the last point written whole, and the output holds
+// exactly that many whole points.
+TEST(SweepStates, AFailedWriteNamesTheLastPointWrittenWhole) {
+    ScratchDirectory dir;
+    ASSERT_EQ(runProgram(dir, "1\n-5 5 0.005\n0\n0.1 0.2\n1\n").status, 0);
+    const std::string command = "cd '" + dir.path().string() + "' && bash -c \"trap '' XFSZ; "
+                                "ulimit -f 1500; '" VANDROLIK_STATES "' > out.csv 2> err\"";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string err = readFile(dir / "err");
+    const std::smatch m = [&] {
+        std::smatch found;
+        std::regex_search(err, found, std::regex("stops after point ([0-9]+)\\)"));
+        return found;
+    }();
+    ASSERT_EQ(m.size(), 2U) << err;
+    const long named = std::stol(m[1]);
+    // Whole points in the output: those with all sixteen rows.
+    const std::string out = readFile(dir / "out.csv");
+    std::map<long, int> rows;
+    std::size_t at = out.find('\n') + 1;
+    for (std::size_t next; (next = out.find('\n', at)) != std::string::npos; at = next + 1) {
+        ++rows[std::stol(out.substr(at, out.find(',', at) - at))];
+    }
+    long whole = 0;
+    while (rows[whole + 1] == 16) ++whole;
+    EXPECT_GT(whole, 100);
+    EXPECT_EQ(named, whole) << err;
 }
 
 }  // namespace

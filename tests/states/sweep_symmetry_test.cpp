@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "program_runner.h"
+#include "states/exp_field_value.h"
+#include "states/gap_check.h"
 #include "states/states_row.h"
 #include "states/sweep_reader.h"
+#include "states/symmetry_sector.h"
 #include "states_run.h"
 
 namespace vandrolik {
@@ -430,6 +433,108 @@ TEST(SweepSymmetry, SpinWeightsAddUpToTheMultiplicities) {
         }
         for (std::size_t S = 0; S < 4; ++S) EXPECT_NEAR(sum[S], (2.0 * S) + 1, 1e-3);
     }
+}
+
+// Every sector decodes to itself, for every scheme; the sectors of U split
+// each M-parity block in two, and on one M they are those of P12 up to the
+// phase (-i)^M: for M = 0 U = P12, for M = 2 U = -P12.
+TEST(SweepSymmetry, SectorsEncodeAndDecodeThemselves) {
+    const SymmetryScheme schemes[] = {{true, true, false},
+                                      {true, false, false},
+                                      {false, true, false},
+                                      {false, false, true},
+                                      {false, false, false}};
+    for (const SymmetryScheme& scheme : schemes) {
+        std::set<int> used;
+        for (int i = 0; i < FineSector::count; ++i) {
+            const FineSector fine = FineSector::fromIndex(i);
+            EXPECT_EQ(fine.index(), i);
+            const Sector s = sectorOf(fine, scheme);
+            const Sector back = Sector::fromIndex(s.index());
+            EXPECT_EQ(back.index(), s.index());
+            EXPECT_EQ(back.byM, scheme.byM);
+            if (scheme.byM) {
+                EXPECT_EQ(back.M, fine.M);
+            }
+            EXPECT_EQ(back.oddM, fine.M % 2 != 0);
+            ASSERT_LT(s.index(), Sector::count);
+            used.insert(s.index());
+        }
+        const std::size_t projections = scheme.byM ? 7 : 2;
+        const std::size_t signs = scheme.byP12 || scheme.byU ? 2 : 1;
+        EXPECT_EQ(used.size(), projections * signs);
+    }
+    const SymmetryScheme u{false, false, true};
+    EXPECT_EQ(sectorOf({0, false}, u).index(), sectorOf({2, true}, u).index());
+    EXPECT_NE(sectorOf({0, false}, u).index(), sectorOf({2, false}, u).index());
+    EXPECT_EQ(sectorOf({1, false}, u).index(), sectorOf({-1, true}, u).index());
+}
+
+ExpField fieldOf(const char* text) {
+    ExpField f;
+    EXPECT_TRUE(readExpField(text, f)) << text;
+    return f;
+}
+
+// The gap record against the levels' fields: within the half units of the
+// three fields, and NaN or infinite only beside such levels.
+TEST(SweepSymmetry, TheGapIsThatOfTheLevels) {
+    const struct {
+        const char *w1, *w3, *gap;
+        bool matches;
+    } cases[] = {
+        {"-.450000E+01", "-.431326E+01", "0.186740E+00", true},
+        {"-.450000E+01", "-.431326E+01", "0.186744E+00", true},   // the unrounded levels
+        {"-.450000E+01", "-.431326E+01", "0.186750E+00", true},   // half units of all three
+        {"-.450000E+01", "-.431326E+01", "0.186752E+00", false},  // beyond them
+        {"-.450000E+01", "-.431326E+01", "0.373488E+00", false},  // another run's gap
+        {"-.450000E+01", "-.450000E+01", "0.000000E+00", true},
+        {"0.100000-999", "0.300000-999", "0.200000-999", true},
+        {"         NaN", "-.431326E+01", "         NaN", true},
+        {"-.450000E+01", "-.431326E+01", "         NaN", false},
+        {"   -Infinity", "-.431326E+01", "   +Infinity", true},
+        {"   -Infinity", "-.431326E+01", "   -Infinity", false},
+        {"   -Infinity", "   -Infinity", "         NaN", true},
+        {"-.450000E+01", "-.431326E+01", "   +Infinity", false},
+        {"-.179769+309", "0.179769+309", "   +Infinity", true},  // beyond the double range
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gapMatchesLevels(fieldOf(c.gap), fieldOf(c.w1), fieldOf(c.w3)), c.matches)
+            << c.w1 << " " << c.w3 << " " << c.gap;
+    }
+    // A gap table of another run with the same points is refused, at the
+    // first point where the gaps differ (at D1 = 0 both are the field's).
+    ScratchDirectory one;
+    ScratchDirectory two;
+    ASSERT_EQ(runProgram(one, "1\n0 1 0.5\n0\n0.1 0.2\n0\n").status, 0);
+    ASSERT_EQ(runProgram(two, "2\n0 1 0.5\n0\n0.1 0.2\n0\n").status, 0);
+    const std::string otherGap = (two.path() / "fort.20").string();
+    const auto refused =
+        runStates(one.path(), {"--levels-only", "--columns", "2", "--gap", otherGap});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("record 2: not the gap of point 2"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(runStates(one.path(), {"--levels-only", "--columns", "2", "--gap", "fort.20"}).status,
+              0);
+}
+
+// Where no point has sixteen finite levels no level has a track; the
+// thinned table keeps every level's rows, as the whole table does.
+TEST(SweepSymmetry, ColumnsKeepTheRowsOfLevelsWithoutATrack) {
+    ScratchDirectory dir;
+    ASSERT_EQ(runProgram(dir, "1e308\n0 1 0.5\n0\n0 0\n1\n").status, 0);
+    const auto whole = runStates(dir.path(), {});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto thinned = runStates(dir.path(), {"--columns", "2"});
+    ASSERT_EQ(thinned.status, 0) << thinned.err;
+    const auto rows = parseStates(thinned.out);
+    std::set<int> levels;
+    for (const StatesRow& r : rows) {
+        EXPECT_TRUE(std::isnan(r.track));
+        levels.insert(r.level);
+    }
+    EXPECT_EQ(levels.size(), 16U);
+    EXPECT_EQ(rows.size(), parseStates(whole.out).size());  // three points, all kept
 }
 
 }  // namespace
