@@ -1,6 +1,9 @@
 #include "states/ion_levels.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "states/symmetry_sector.h"
 
 namespace vandrolik {
 
@@ -36,10 +39,29 @@ Matrix partialTrace(const RealMatrix& m, int ion) {
     return t;
 }
 
+// The parts of v even (plus) or odd under an exchange of the ions that
+// keeps every product state's M: P12 itself, or U = (-i)^M P12, whose sign
+// on a fine sector uSignPlus gives.  (z_k +- z_k') / 2 at k, normalised.
+ProductVector exchangePart(const ProductVector& v, bool plus, bool byU) {
+    ProductVector part{};
+    double norm = 0;
+    for (int k = 1; k <= productStateCount; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        const auto x = static_cast<std::size_t>(exchangedIndex(k) - 1);
+        const bool odd = byU ? uSignPlus(totalMOf(k), false) != plus : !plus;
+        part[i] = 0.5 * (odd ? v[i] - v[x] : v[i] + v[x]);
+        norm += part[i] * part[i];
+    }
+    if (norm > 0) {
+        for (double& c : part) c /= std::sqrt(norm);
+    }
+    return part;
+}
+
 }  // namespace
 
 IonPairLevels::IonPairLevels(const HamiltonianTerms& terms, double r1, double r2)
-    : equivalent_(r1 == r2) {
+    : equivalent_(r1 == r2), opposite_(r1 != 0 && r2 == -r1) {
     using Matrix = std::array<std::array<double, levels>, levels>;
     for (int ion = 0; ion < 2; ++ion) {
         Ion& i = ions_[static_cast<std::size_t>(ion)];
@@ -54,6 +76,10 @@ IonPairLevels::IonPairLevels(const HamiltonianTerms& terms, double r1, double r2
         }
         i.rhombic = (ion == 0 ? r1 : r2) != 0;
     }
+}
+
+ProductVector IonPairLevels::pairStates(const ProductVector& v, bool plus) const {
+    return exchangePart(v, plus, opposite_);
 }
 
 const std::array<IonPairState, productStateCount>& IonPairLevels::at(double D1) {
@@ -96,22 +122,24 @@ const std::array<IonPairState, productStateCount>& IonPairLevels::at(double D1) 
             IonPairState& state = states_[productOf(a, b)];
             state = IonPairState{};
             state.energy = solved[0].energy[a] + solved[1].energy[b];
-            // |ab>, or for equivalent ions (|ab> +- |ba>) / sqrt(2).
-            const bool mixed = equivalent_ && a != b;
-            const double scale = mixed ? std::sqrt(0.5) : 1;
+            // |ab> on the product states; for a pair of a level and another
+            // of the same energies (a, b) and (b, a) are degenerate, and the
+            // pair of states is made from the one with a < b.
+            const bool paired = (equivalent_ || opposite_) && a != b;
+            const std::size_t one = paired ? std::min(a, b) : a;
+            const std::size_t two = paired ? std::max(a, b) : b;
+            ProductVector v{};
             for (std::size_t q1 = 0; q1 < levels; ++q1) {
                 for (std::size_t q2 = 0; q2 < levels; ++q2) {
-                    double x = solved[0].vector[a][q1] * solved[1].vector[b][q2];
-                    if (mixed) {
-                        // The exchanged product: ion 1 in b, ion 2 in a.
-                        const double y = solved[0].vector[b][q1] * solved[1].vector[a][q2];
-                        x = a < b ? x + y : y - x;
-                    }
-                    if (x == 0) continue;
-                    const auto n = static_cast<std::size_t>(state.count++);
-                    state.index[n] = static_cast<int>(productOf(q1, q2));
-                    state.coefficient[n] = scale * x;
+                    v[productOf(q1, q2)] = solved[0].vector[one][q1] * solved[1].vector[two][q2];
                 }
+            }
+            if (paired) v = pairStates(v, a < b);
+            for (std::size_t k = 0; k < productStateCount; ++k) {
+                if (v[k] == 0) continue;
+                const auto n = static_cast<std::size_t>(state.count++);
+                state.index[n] = static_cast<int>(k);
+                state.coefficient[n] = v[k];
             }
         }
     }

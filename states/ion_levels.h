@@ -11,12 +11,16 @@
 // them: the field keeps them apart at D1 = 0), or by m where the ion has no
 // rhombic term.  For equivalent ions (a, b) and (b, a) are degenerate at
 // every D1; the states of the pair are then (|ab> +- |ba>) / sqrt(2), of
-// exchange parity +-1.
+// exchange parity +-1.  So they are for ions whose rhombic terms are
+// opposite: the levels of the two ions are the same (a turn by 90 degrees
+// about z takes one ion's Hamiltonian into the other's), and the states are
+// those of U = +-1 or +-i.
 #pragma once
 
 #include <array>
 
 #include "hamiltonian/product_basis.h"
+#include "states/product_vector.h"
 #include "states/sweep_hamiltonian.h"
 
 namespace vandrolik {
@@ -51,7 +55,11 @@ private:
         bool rhombic = false;
     };
     std::array<Ion, 2> ions_{};
-    bool equivalent_ = false;
+    bool equivalent_ = false;  // r1 = r2: the ions are the same
+    // r2 = -r1: the ions have the same levels, their rhombic axes turned by
+    // 90 degrees, and the pair's states are those of U (symmetry_sector.h).
+    bool opposite_ = false;
+    ProductVector pairStates(const ProductVector& v, bool plus) const;
     std::array<IonPairState, productStateCount> states_{};
 };
 

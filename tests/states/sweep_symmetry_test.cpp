@@ -163,9 +163,11 @@ std::complex<double> uOf(const ProductVector& re, const ProductVector& im) {
 // E2/D2 = -E1/D1: U commutes with H at every D1.  Each track keeps one
 // eigenvalue of U, +1, -1, +i or -i, and tracks of different U cross.
 TEST(SweepSymmetry, OppositeRhombicTermsKeepUOnEveryTrack) {
-    for (const char* answers :
-         {"1\n-4 -3.7 0.1\n0\n0.2 -0.2\n1\n", "0.5\n-3 3 0.05\n0\n0.1 -0.1\n1\n",
-          "-1\n0 4 0.2\n0\n0.3 -0.3\n1\n"}) {
+    for (const char* answers : {
+             "1\n-4 -3.7 0.1\n0\n0.2 -0.2\n1\n",
+             "0.5\n-3 3 0.05\n0\n0.1 -0.1\n1\n",
+             "-1\n0 4 0.2\n0\n0.3 -0.3\n1\n",
+         }) {
         SCOPED_TRACE(answers);
         ScratchDirectory dir;
         const Points points = sweepStates(dir, answers);
@@ -194,7 +196,7 @@ TEST(SweepSymmetry, OppositeRhombicTermsKeepUOnEveryTrack) {
 // A weak rhombic term breaks M by a mixing far below the six digits, but it
 // couples levels of one sector: they repel, and the tracks are the same at a
 // step that passes the avoided crossing in one step and at one that
-// resolves it.
+// resolves it.  So are those of levels degenerate at every point.
 TEST(SweepSymmetry, WeakRhombicTermsGiveTheSameTracksAtEveryStep) {
     const struct {
         const char* J;
@@ -207,6 +209,10 @@ TEST(SweepSymmetry, WeakRhombicTermsGiveTheSameTracksAtEveryStep) {
         {"1", "0.03 0.3", "0.001", "0.03", "1e-4 1e-4"},
         {"0.5", "-2 2", "0.01", "0.5", "1e-3 -1e-3"},
         {"-0.7", "-1 3", "0.01", "1", "2e-4 5e-4"},
+        // No exchange, and ions with the same levels: (a, b) and (b, a) are
+        // degenerate everywhere and keep their states of U at every step.
+        {"0", "-3 3", "0.01", "0.25", "0.2 -0.2"},
+        {"0", "-3 3", "0.01", "0.25", "0.1 0.1"},
     };
     for (const auto& c : cases) {
         std::array<Points, 2> runs;
