@@ -19,6 +19,10 @@ using ComplexVector = std::array<Complex, n16>;
 // taken as one degenerate group: the table shows six significant digits.
 constexpr double sameEnergy = 1e-5;
 
+// Two energies of pairs of the ions' own levels that are one: sums of the
+// same single-ion levels, computed from the two ions' matrices apart.
+constexpr double sameModelEnergy = 1e-12;
+
 // Groups of levels of equal energy: group[j] is the first level of the group
 // of level j.
 std::array<std::size_t, n16> degenerateGroups(const std::array<ExpField, n16>& energies) {
@@ -30,6 +34,20 @@ std::array<std::size_t, n16> degenerateGroups(const std::array<ExpField, n16>& e
         first[j] = same ? first[j - 1] : j;
     }
     return first;
+}
+
+// Whether the table shows the levels begin..end - 1 with one and the same
+// energy field: then nothing but their vectors, which the solver mixes as
+// it likes, tells them apart, and the rows are handed out in a fixed order.
+bool sameFields(const std::array<ExpField, n16>& energies, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        const ExpField& a = energies[begin];
+        const ExpField& b = energies[i];
+        if (a.kind != b.kind || a.negative != b.negative || a.digits != b.digits
+            || a.exponent != b.exponent)
+            return false;
+    }
+    return true;
 }
 
 // Calls visit(begin, end) for each group of levels [begin, end).
@@ -123,7 +141,8 @@ ComplexVector inSector(const ComplexVector& z, int sector, const SymmetryScheme&
 // The sector of each level under the scheme: within a group the counts of
 // the sectors (the summed weights) are handed out, largest weight first.
 std::array<int, n16> assignSectors(const SectorMap& map, const std::array<LevelState, n16>& states,
-                                   const std::array<std::size_t, n16>& group) {
+                                   const std::array<std::size_t, n16>& group,
+                                   const std::array<ExpField, n16>& energies) {
     std::array<int, n16> sector{};
     std::array<SectorWeights, n16> w;
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
@@ -160,32 +179,61 @@ std::array<int, n16> assignSectors(const SectorMap& map, const std::array<LevelS
             count[bestKey] -= 1;
             sector[bestLevel] = static_cast<int>(bestKey);
         }
+        if (sameFields(energies, begin, end)) {
+            std::sort(sector.begin() + static_cast<std::ptrdiff_t>(begin),
+                      sector.begin() + static_cast<std::ptrdiff_t>(end));
+        }
     });
     return sector;
 }
 
 // Within each degenerate group, the state of each level in the basis
-// adapted to the scheme: the part of its vector in its sector, made
-// orthogonal to those of the group's levels before it in the same sector.
+// adapted to the scheme: for each sector, the parts of the group's vectors
+// in it, the largest first, made orthogonal to each other, given to the
+// group's levels of that sector in their order.  Which mixture of the group
+// the solver returned does not matter.
 void adaptToSectors(const SweepPoint& point, const SymmetryScheme& scheme,
                     const std::array<std::size_t, n16>& group, const std::array<int, n16>& sector,
                     std::array<LevelState, n16>& states) {
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
         if (end - begin < 2) return;
         const double halfUnits = groupHalfUnits(point, begin, end);
-        std::array<ComplexVector, n16> made{};
+        std::array<bool, n16> done{};
         for (std::size_t i = begin; i < end; ++i) {
-            ComplexVector v = inSector(vectorOf(point, i), sector[i], scheme);
-            for (std::size_t o = begin; o < i; ++o) {
-                if (sector[o] != sector[i]) continue;
-                const Complex c = inner(made[o], v);
-                for (std::size_t k = 0; k < n16; ++k) v[k] -= c * made[o][k];
+            if (done[i]) continue;
+            // The parts of the group in the sector of level i, largest first.
+            std::array<ComplexVector, n16> parts{};
+            std::array<std::size_t, n16> order{};
+            std::size_t count = 0;
+            for (std::size_t o = begin; o < end; ++o) {
+                parts[o] = inSector(vectorOf(point, o), sector[i], scheme);
+                order[count++] = o;
             }
-            const double norm = squaredNorm(v);
-            if (!(norm > 0)) continue;
-            for (Complex& c : v) c /= std::sqrt(norm);
-            made[i] = v;
-            states[i] = describeMade(v, halfUnits);
+            std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                             [&](std::size_t a, std::size_t b) {
+                                 return squaredNorm(parts[a]) > squaredNorm(parts[b]);
+                             });
+            std::array<ComplexVector, n16> made{};
+            std::size_t madeCount = 0;
+            std::size_t next = 0;
+            for (std::size_t l = i; l < end; ++l) {
+                if (sector[l] != sector[i]) continue;
+                done[l] = true;
+                // The next part that is not in the span of those made.
+                while (next < count) {
+                    ComplexVector v = parts[order[next++]];
+                    for (std::size_t m = 0; m < madeCount; ++m) {
+                        const Complex c = inner(made[m], v);
+                        for (std::size_t k = 0; k < n16; ++k) v[k] -= c * made[m][k];
+                    }
+                    const double norm = squaredNorm(v);
+                    if (!(norm > sameEnergy)) continue;
+                    for (Complex& c : v) c /= std::sqrt(norm);
+                    made[madeCount++] = v;
+                    states[l] = describeMade(v, halfUnits);
+                    break;
+                }
+            }
         }
     });
 }
@@ -249,7 +297,7 @@ void LevelTracks::remember(double D1, const std::array<double, n16>& energies,
 bool LevelTracks::bySectors(const SweepPoint& point, std::array<LevelState, n16>& states,
                             std::array<int, n16>& sectors, LevelTrackIds& tracks) const {
     const auto group = degenerateGroups(point.energies);
-    sectors = assignSectors(sectorMap_, states, group);
+    sectors = assignSectors(sectorMap_, states, group, point.energies);
     adaptToSectors(point, rules_.scheme, group, sectors, states);
     if (!started_) {
         std::iota(tracks.begin(), tracks.end(), 1);
@@ -317,10 +365,20 @@ bool LevelTracks::byIonLevels(const SweepPoint& point, std::array<LevelState, n1
         pairOf[bj] = static_cast<int>(bc);
     }
     // In a degenerate group each level takes the group's part of its (a, b):
-    // sum over the group of z_i <z_i|s> / <z_i|z_i>.
+    // sum over the group of z_i <z_i|s> / <z_i|z_i>.  The group's pairs go to
+    // its rows in the order of their energies (the rows' order), and pairs
+    // of one energy, (a, b) and (b, a) of ions with the same levels, in the
+    // order of their indices, whatever mixture the solver returned.
     const auto group = degenerateGroups(point.energies);
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
         if (end - begin < 2) return;
+        std::sort(pairOf.begin() + static_cast<std::ptrdiff_t>(begin),
+                  pairOf.begin() + static_cast<std::ptrdiff_t>(end), [&](int a, int b) {
+                      const double ea = pairs[static_cast<std::size_t>(a)].energy;
+                      const double eb = pairs[static_cast<std::size_t>(b)].energy;
+                      const double tie = sameModelEnergy * (1 + std::fabs(ea));
+                      return std::fabs(ea - eb) > tie ? ea < eb : a < b;
+                  });
         const double halfUnits = groupHalfUnits(point, begin, end);
         for (std::size_t j = begin; j < end; ++j) {
             const auto c = static_cast<std::size_t>(pairOf[j]);
