@@ -110,8 +110,9 @@ struct Spread {
     }
 };
 
-LevelState describe(const ProductVector& re, const ProductVector& im, double squaredHalfUnits) {
-    LevelState state;
+void describe(const ProductVector& re, const ProductVector& im, double squaredHalfUnits,
+              LevelState& state) {
+    state = LevelState{};
     double norm = 0;
     double m = 0;
     double m2 = 0;
@@ -140,7 +141,10 @@ LevelState describe(const ProductVector& re, const ProductVector& im, double squ
         state.sectors[static_cast<std::size_t>(FineSector{M, true}.index())] +=
             0.25 * ((dr * dr) + (di * di));
     }
-    if (!(norm > 0) || !std::isfinite(norm)) return LevelState{};
+    if (!(norm > 0) || !std::isfinite(norm)) {
+        state = LevelState{};
+        return;
+    }
     state.known = true;
     state.M = m / norm;
     state.M2 = m2 / norm;
@@ -191,7 +195,6 @@ LevelState describe(const ProductVector& re, const ProductVector& im, double squ
     r.productWeight = projector(state.productWeight);
     r.weight = projector(state.weight);
     for (std::size_t S = 0; S < totalSpins; ++S) r.spinWeights[S] = projector(state.spinWeights[S]);
-    return state;
 }
 
 }  // namespace
@@ -223,12 +226,21 @@ LevelState describeLevel(const ProductVector& re, const ProductVector& im) {
         const double b = fieldHalfUnit(im[k]);
         squared += (a * a) + (b * b);
     }
-    return describe(re, im, squared);
+    LevelState state;
+    describe(re, im, squared, state);
+    return state;
 }
 
 LevelState describeLevel(const ProductVector& re, const ProductVector& im,
                          double squaredHalfUnits) {
-    return describe(re, im, squaredHalfUnits);
+    LevelState state;
+    describe(re, im, squaredHalfUnits, state);
+    return state;
+}
+
+void describeLevel(const ProductVector& re, const ProductVector& im, double squaredHalfUnits,
+                   LevelState& state) {
+    describe(re, im, squaredHalfUnits, state);
 }
 
 }  // namespace vandrolik

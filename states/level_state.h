@@ -57,6 +57,9 @@ LevelState describeLevel(const ProductVector& re, const ProductVector& im);
 // sums them as it reads, or one made from the vectors of a degenerate
 // group).
 LevelState describeLevel(const ProductVector& re, const ProductVector& im, double squaredHalfUnits);
+// The same into state, for a caller that keeps the states of a point.
+void describeLevel(const ProductVector& re, const ProductVector& im, double squaredHalfUnits,
+                   LevelState& state);
 
 // Half a unit of the last digit of the field whose value is x (0 for 0).
 double fieldHalfUnit(double x);

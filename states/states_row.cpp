@@ -14,9 +14,12 @@ namespace vandrolik {
 
 namespace {
 
-char* put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+// A word of known length: copied inline, where a call of memcpy for a few
+// bytes costs more than the copy.
+template <std::size_t N>
+char* put(char* out, const char (&text)[N]) {
+    std::memcpy(out, text, N - 1);
+    return out + (N - 1);
 }
 
 char* putInteger(char* out, long n) { return std::to_chars(out, out + 24, n).ptr; }
@@ -76,7 +79,7 @@ char* putHalfInteger(char* out, int twice) {
 
 char* writeSixDigits(double x, char* out) {
     if (std::isnan(x)) return put(out, "nan");
-    if (std::isinf(x)) return put(out, x < 0 ? "-inf" : "inf");
+    if (std::isinf(x)) return x < 0 ? put(out, "-inf") : put(out, "inf");
     if (x == 0) return put(out, "0");  // no "-0"
     // Rounded to six digits as the tables round, then written as a field's
     // decimal value would be.
@@ -107,22 +110,19 @@ char* writeResolved(double x, double resolution, char* out) {
             n /= 10;
             --shown;
         }
-        std::array<char, 24> text{};
-        const auto length = static_cast<std::size_t>(
-            std::to_chars(text.data(), text.data() + text.size(), n).ptr - text.data());
+        // The whole part, the point and the kept places with their zeros,
+        // written in place.
+        std::uint64_t unit = 1;
+        for (std::size_t k = 0; k < shown; ++k) unit *= 10;
+        std::uint64_t fraction = n % unit;
         if (x < 0) *out++ = '-';
-        if (length > shown) {
-            // ddd.ddd
-            out = std::copy_n(text.data(), length - shown, out);
-            if (shown == 0) return out;
-            *out++ = '.';
-            return std::copy_n(text.data() + (length - shown), shown, out);
-        }
-        // 0.000ddd
-        *out++ = '0';
+        out = std::to_chars(out, out + fixedReach + 8, n / unit).ptr;
+        if (shown == 0) return out;
         *out++ = '.';
-        out = std::fill_n(out, shown - length, '0');
-        return std::copy_n(text.data(), length, out);
+        char* end = out + shown;
+        for (char* p = end; p > out; fraction /= 10)
+            *--p = static_cast<char>('0' + (fraction % 10));
+        return end;
     }
     SixDigits six = sixDigitsOf(magnitude);
     const int kept = six.exponent - decadeOf(resolution) + 1;

@@ -343,9 +343,11 @@ int run(const Options& o, long& written) {
         std::array<char, statesRowBytes> row{};
         while (reader.next(point)) {
             for (std::size_t j = 0; j < productStateCount; ++j) {
-                states[j] = reader.readsVectors()
-                                ? describeLevel(point.re[j], point.im[j], point.squaredHalfUnits[j])
-                                : LevelState{};
+                if (reader.readsVectors()) {
+                    describeLevel(point.re[j], point.im[j], point.squaredHalfUnits[j], states[j]);
+                } else {
+                    states[j] = LevelState{};
+                }
                 energies[j] = point.energies[j].value;
             }
             if (gap) {
