@@ -10,6 +10,9 @@ std::span<const Subcommand> subcommands() {
          runMagnetization},
         {"heat-capacity", "C/R against T, in zero field or over a powder in a field",
          runHeatCapacity},
+        {"fit", "J, D, E/D and g from measured curves over a grid, every minimum", runFit},
+        {"merge", "the parts of a fit's grid joined, refined and reported", runMerge},
+        {"profile", "a fit's chi^2 map over two of its parameters", runProfile},
     };
     return table;
 }

@@ -24,5 +24,8 @@ std::span<const Subcommand> subcommands();
 int runSusceptibility(Arguments& arguments);
 int runMagnetization(Arguments& arguments);
 int runHeatCapacity(Arguments& arguments);
+int runFit(Arguments& arguments);
+int runMerge(Arguments& arguments);
+int runProfile(Arguments& arguments);
 
 }  // namespace vandrolik
