@@ -3,11 +3,11 @@
 // a grid of J x D x E/D, on one thread and on every core.  The time per grid
 // point is the figure (items per second in the output); the whole grid of
 // 200 x 200 x 10 points costs 400,000 of them.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "magnetism/fit_grid.h"
 
@@ -43,7 +43,7 @@ FitProblem benchProblem(int pointsAlongJAndD) {
 
 void FitGrid(benchmark::State& state) {
     const int threads = state.range(0) == 0
-                            ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                            ? static_cast<int>(std::max(1U, std::thread::hardware_concurrency()))
                             : static_cast<int>(state.range(0));
     const FitProblem p = benchProblem(static_cast<int>(state.range(1)));
     std::vector<GridValue> grid(p.gridPoints());

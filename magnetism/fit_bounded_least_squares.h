@@ -24,10 +24,10 @@ namespace vandrolik {
 inline constexpr int maxBoundedUnknowns = 4;
 
 struct BoundedProblem {
-    int m = 0;                                          // unknowns, 0 .. 4
+    int m = 0;                                                  // unknowns, 0 .. 4
     std::array<std::span<const double>, maxBoundedUnknowns> a;  // column j: a_ij
     std::span<const double> y;
-    std::span<const double> w;                          // weights 1 / sigma^2
+    std::span<const double> w;  // weights 1 / sigma^2
     std::array<double, maxBoundedUnknowns> lower{};
     std::array<double, maxBoundedUnknowns> upper{};
 };

@@ -9,15 +9,18 @@
 #include <sstream>
 #include <string_view>
 
-
 namespace vandrolik {
 
 const char* valueColumn(DataKind kind) {
     switch (kind) {
-    case DataKind::chiT: return "chiT";
-    case DataKind::chi: return "chi";
-    case DataKind::magnetization: return "M";
-    case DataKind::heatCapacity: return "C_R";
+        case DataKind::chiT:
+            return "chiT";
+        case DataKind::chi:
+            return "chi";
+        case DataKind::magnetization:
+            return "M";
+        case DataKind::heatCapacity:
+            return "C_R";
     }
     return "";
 }
@@ -105,13 +108,12 @@ DataSet parseDataText(const std::string& text, const std::string& file, DataKind
         if (skipped(line)) continue;
         const auto f = fields(line);
         auto value = [&](std::size_t c, std::string_view name) {
-            if (c >= f.size())
-                fault(file, number, "no value in column " + std::string(name));
+            if (c >= f.size()) fault(file, number, "no value in column " + std::string(name));
             double v = 0.0;
             if (!readNumber(f[c], v))
-                fault(file, number,
-                      "column " + std::string(name) + ": not a number: '" + std::string(f[c]) +
-                          "'");
+                fault(
+                    file, number,
+                    "column " + std::string(name) + ": not a number: '" + std::string(f[c]) + "'");
             return v;
         };
         const double T = value(tColumn, "T");

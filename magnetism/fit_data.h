@@ -21,13 +21,13 @@ enum class DataKind { chiT, chi, magnetization, heatCapacity };
 
 struct DataSet {
     DataKind kind = DataKind::chiT;
-    std::string file;        // the name it was read from
-    std::vector<double> T;   // K, > 0
-    std::vector<double> B;   // T, magnetization only
-    std::vector<double> y;   // the measured value
+    std::string file;           // the name it was read from
+    std::vector<double> T;      // K, > 0
+    std::vector<double> B;      // T, magnetization only
+    std::vector<double> y;      // the measured value
     std::vector<double> sigma;  // its uncertainty, or 1
     bool hasSigma = false;
-    int lastLine = 0;        // the number of the file's last data line
+    int lastLine = 0;  // the number of the file's last data line
     std::size_t size() const { return y.size(); }
 };
 

@@ -15,14 +15,13 @@ std::vector<double> distinct(std::vector<double> v) {
 }
 
 std::size_t place(const std::vector<double>& sorted, double v) {
-    return static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), v) -
-                                    sorted.begin());
+    return static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), v)
+                                    - sorted.begin());
 }
 
 }  // namespace
 
-std::vector<double> magnetizationAtData(const DataSet& d, const PairModel& model,
-                                        int powderNodes) {
+std::vector<double> magnetizationAtData(const DataSet& d, const PairModel& model, int powderNodes) {
     // One curve over the distinct fields and temperatures solves each field
     // once, however many points share it.
     const std::vector<double> fields = distinct(d.B);
@@ -42,36 +41,37 @@ std::vector<double> fullModel(const FitProblem& problem, const FitValues& values
     std::vector<double> out;
     for (const DataSet& d : problem.data) {
         switch (d.kind) {
-        case DataKind::chi:
-        case DataKind::chiT: {
-            const std::vector<CurvePoint> pair =
-                susceptibilityCurve(values.model, problem.field, d.T, settings);
-            std::vector<CurvePoint> freeIons;
-            if (problem.impurity) {
-                PairModel free;  // J = D = 0, the pair's g
-                free.g = values.model.g;
-                freeIons = susceptibilityCurve(free, problem.field, d.T, settings);
+            case DataKind::chi:
+            case DataKind::chiT: {
+                const std::vector<CurvePoint> pair =
+                    susceptibilityCurve(values.model, problem.field, d.T, settings);
+                std::vector<CurvePoint> freeIons;
+                if (problem.impurity) {
+                    PairModel free;  // J = D = 0, the pair's g
+                    free.g = values.model.g;
+                    freeIons = susceptibilityCurve(free, problem.field, d.T, settings);
+                }
+                for (std::size_t i = 0; i < d.size(); ++i) {
+                    double chi = pair[i].powder;
+                    if (problem.impurity)
+                        chi = (1.0 - values.impurity) * chi + values.impurity * freeIons[i].powder;
+                    chi += values.tip;
+                    out.push_back(d.kind == DataKind::chiT ? chi * d.T[i] : chi);
+                }
+                break;
             }
-            for (std::size_t i = 0; i < d.size(); ++i) {
-                double chi = pair[i].powder;
-                if (problem.impurity)
-                    chi = (1.0 - values.impurity) * chi + values.impurity * freeIons[i].powder;
-                chi += values.tip;
-                out.push_back(d.kind == DataKind::chiT ? chi * d.T[i] : chi);
+            case DataKind::magnetization: {
+                const std::vector<double> m =
+                    magnetizationAtData(d, values.model, problem.powderNodes);
+                out.insert(out.end(), m.begin(), m.end());
+                break;
             }
-            break;
-        }
-        case DataKind::magnetization: {
-            const std::vector<double> m = magnetizationAtData(d, values.model, problem.powderNodes);
-            out.insert(out.end(), m.begin(), m.end());
-            break;
-        }
-        case DataKind::heatCapacity: {
-            const std::vector<double> c = heatCapacityCurve(values.model, 0.0, d.T, settings);
-            for (std::size_t i = 0; i < d.size(); ++i)
-                out.push_back(c[i] + values.lattice * (d.T[i] * d.T[i] * d.T[i]));
-            break;
-        }
+            case DataKind::heatCapacity: {
+                const std::vector<double> c = heatCapacityCurve(values.model, 0.0, d.T, settings);
+                for (std::size_t i = 0; i < d.size(); ++i)
+                    out.push_back(c[i] + values.lattice * (d.T[i] * d.T[i] * d.T[i]));
+                break;
+            }
         }
     }
     return out;

@@ -74,6 +74,38 @@ Linearisation linearise(const LeastSquaresProblem& pr, std::span<const double> p
     return lin;
 }
 
+// The covariance A^-1 at res.p over the parameters away from their bounds,
+// into res.covariance and res.atBound.
+void covarianceAtResult(const LeastSquaresProblem& pr, LeastSquaresResult& res) {
+    const std::size_t m = res.p.size();
+    const std::size_t n = pr.residuals;
+    res.atBound.assign(m, false);
+    res.covariance.assign(m * m, 0.0);
+    const Linearisation lin = linearise(pr, res.p);
+    std::vector<std::size_t> inside;
+    for (std::size_t j = 0; j < m; ++j) {
+        res.atBound[j] = res.p[j] <= pr.lower[j] || res.p[j] >= pr.upper[j];
+        if (!res.atBound[j]) inside.push_back(j);
+    }
+    const std::size_t k = inside.size();
+    std::vector<double> ak(k * k);
+    for (std::size_t x = 0; x < k; ++x)
+        for (std::size_t y = 0; y < k; ++y) {
+            double t = 0.0;
+            for (std::size_t i = 0; i < n; ++i)
+                t += lin.jacobian[inside[x] * n + i] * lin.jacobian[inside[y] * n + i];
+            ak[x * k + y] = t;
+        }
+    for (std::size_t c = 0; c < k; ++c) {
+        std::vector<double> e(k, 0.0);
+        e[c] = 1.0;
+        const bool solved = solveLinear(k, ak, e);
+        for (std::size_t x = 0; x < k; ++x)
+            res.covariance[inside[x] * m + inside[c]] =
+                solved ? e[x] : std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 }  // namespace
 
 LeastSquaresResult minimiseLeastSquares(const LeastSquaresProblem& pr) {
@@ -106,8 +138,8 @@ LeastSquaresResult minimiseLeastSquares(const LeastSquaresProblem& pr) {
         // of all that is then clipped would not be a descent step).
         std::vector<bool> held(m, false);
         for (std::size_t j = 0; j < m; ++j)
-            held[j] = (res.p[j] <= pr.lower[j] && g[j] < 0.0) ||
-                      (res.p[j] >= pr.upper[j] && g[j] > 0.0);
+            held[j] =
+                (res.p[j] <= pr.lower[j] && g[j] < 0.0) || (res.p[j] >= pr.upper[j] && g[j] > 0.0);
         bool lowered = false;
         double gain = 0.0;
         while (lambda < 1e12) {
@@ -145,32 +177,7 @@ LeastSquaresResult minimiseLeastSquares(const LeastSquaresProblem& pr) {
         if (!lowered || gain <= 1e-12 * res.chi2) break;
     }
 
-    // The covariance over the parameters away from their bounds.
-    res.atBound.assign(m, false);
-    res.covariance.assign(m * m, 0.0);
-    const Linearisation lin = linearise(pr, res.p);
-    std::vector<std::size_t> inside;
-    for (std::size_t j = 0; j < m; ++j) {
-        res.atBound[j] = res.p[j] <= pr.lower[j] || res.p[j] >= pr.upper[j];
-        if (!res.atBound[j]) inside.push_back(j);
-    }
-    const std::size_t k = inside.size();
-    std::vector<double> ak(k * k);
-    for (std::size_t x = 0; x < k; ++x)
-        for (std::size_t y = 0; y < k; ++y) {
-            double t = 0.0;
-            for (std::size_t i = 0; i < n; ++i)
-                t += lin.jacobian[inside[x] * n + i] * lin.jacobian[inside[y] * n + i];
-            ak[x * k + y] = t;
-        }
-    for (std::size_t c = 0; c < k; ++c) {
-        std::vector<double> e(k, 0.0);
-        e[c] = 1.0;
-        const bool solved = solveLinear(k, ak, e);
-        for (std::size_t x = 0; x < k; ++x)
-            res.covariance[inside[x] * m + inside[c]] =
-                solved ? e[x] : std::numeric_limits<double>::quiet_NaN();
-    }
+    covarianceAtResult(pr, res);
     return res;
 }
 

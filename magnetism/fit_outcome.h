@@ -13,13 +13,13 @@
 namespace vandrolik {
 
 struct FitOutcome {
-    std::vector<GridValue> grid;             // every grid point, in index order
-    std::vector<std::size_t> gridMinima;     // sorted by chi^2
-    std::vector<FitMinimum> minima;          // the refined ones, distinct, best first
-    std::size_t reported = 0;                // minima[0 .. reported) lie within delta
-    int freeCount = 0;                       // free parameters
-    double delta = 0.0;                      // Delta chi^2 of the report
-    double scale = 1.0;                      // chi^2 / dof of the best when unweighted, else 1
+    std::vector<GridValue> grid;          // every grid point, in index order
+    std::vector<std::size_t> gridMinima;  // sorted by chi^2
+    std::vector<FitMinimum> minima;       // the refined ones, distinct, best first
+    std::size_t reported = 0;             // minima[0 .. reported) lie within delta
+    int freeCount = 0;                    // free parameters
+    double delta = 0.0;                   // Delta chi^2 of the report
+    double scale = 1.0;                   // chi^2 / dof of the best when unweighted, else 1
     // (chi2 - best) / scale, the distance of a chi^2 from the best in the
     // units of delta.
     double distance(double chi2) const;

@@ -22,10 +22,14 @@ std::string hex(double v) {
 
 const char* kindWord(DataKind k) {
     switch (k) {
-    case DataKind::chiT: return "chiT";
-    case DataKind::chi: return "chi";
-    case DataKind::magnetization: return "magnetization";
-    case DataKind::heatCapacity: return "heat-capacity";
+        case DataKind::chiT:
+            return "chiT";
+        case DataKind::chi:
+            return "chi";
+        case DataKind::magnetization:
+            return "magnetization";
+        case DataKind::heatCapacity:
+            return "heat-capacity";
     }
     return "";
 }
@@ -90,18 +94,20 @@ std::string problemText(const FitProblem& p) {
         }
         s += "\n";
     }
-    s += "fit-g " + std::to_string(p.fitG) + " tip " + std::to_string(p.tip) + " impurity " +
-         std::to_string(p.impurity) + " lattice " + std::to_string(p.lattice) + "\n";
-    s += "field " + hex(p.field) + " delta " + hex(p.delta) + " powder " +
-         std::to_string(p.powderNodes) + " minima " + std::to_string(p.minimaToRefine) + "\n";
+    s += "fit-g " + std::to_string(static_cast<int>(p.fitG)) + " tip "
+         + std::to_string(static_cast<int>(p.tip)) + " impurity "
+         + std::to_string(static_cast<int>(p.impurity)) + " lattice "
+         + std::to_string(static_cast<int>(p.lattice)) + "\n";
+    s += "field " + hex(p.field) + " delta " + hex(p.delta) + " powder "
+         + std::to_string(p.powderNodes) + " minima " + std::to_string(p.minimaToRefine) + "\n";
     s += "data " + std::to_string(p.data.size()) + "\n";
     for (const DataSet& d : p.data) {
-        s += std::string(kindWord(d.kind)) + " " + std::to_string(d.hasSigma) + " " +
-             std::to_string(d.lastLine) + " " + std::to_string(d.size()) + " " +
-             std::to_string(d.file.size()) + " " + d.file + "\n";
+        s += std::string(kindWord(d.kind)) + " " + std::to_string(static_cast<int>(d.hasSigma))
+             + " " + std::to_string(d.lastLine) + " " + std::to_string(d.size()) + " "
+             + std::to_string(d.file.size()) + " " + d.file + "\n";
         for (std::size_t i = 0; i < d.size(); ++i)
-            s += hex(d.T[i]) + " " + (d.B.empty() ? std::string("0") : hex(d.B[i])) + " " +
-                 hex(d.y[i]) + " " + hex(d.sigma[i]) + "\n";
+            s += hex(d.T[i]) + " " + (d.B.empty() ? std::string("0") : hex(d.B[i])) + " "
+                 + hex(d.y[i]) + " " + hex(d.sigma[i]) + "\n";
     }
     return s;
 }
@@ -135,11 +141,16 @@ FitProblem problemFromText(const std::string& text) {
     p.data.resize(w.count());
     for (DataSet& d : p.data) {
         const std::string kind = w.word();
-        if (kind == "chiT") d.kind = DataKind::chiT;
-        else if (kind == "chi") d.kind = DataKind::chi;
-        else if (kind == "magnetization") d.kind = DataKind::magnetization;
-        else if (kind == "heat-capacity") d.kind = DataKind::heatCapacity;
-        else w.fail("unknown data '" + kind + "'");
+        if (kind == "chiT")
+            d.kind = DataKind::chiT;
+        else if (kind == "chi")
+            d.kind = DataKind::chi;
+        else if (kind == "magnetization")
+            d.kind = DataKind::magnetization;
+        else if (kind == "heat-capacity")
+            d.kind = DataKind::heatCapacity;
+        else
+            w.fail("unknown data '" + kind + "'");
         d.hasSigma = w.count() != 0;
         d.lastLine = static_cast<int>(w.count());
         const std::size_t n = w.count();
@@ -168,7 +179,7 @@ std::string partFileText(const FitProblem& problem, std::size_t part, std::size_
                          std::span<const GridValue> grid) {
     const std::string text = problemText(problem);
     std::size_t count = 0;
-    for (std::size_t i = 0; i < grid.size(); ++i) count += inPart(problem, i, part, parts);
+    for (std::size_t i = 0; i < grid.size(); ++i) count += inPart(problem, i, part, parts) ? 1 : 0;
     char line[200];
     std::snprintf(line, sizeof line, "%s\nfit %016llx\npart %zu %zu\nproblem %zu\n", magic,
                   static_cast<unsigned long long>(fitDigest(text)), part + 1, parts, text.size());
@@ -179,8 +190,8 @@ std::string partFileText(const FitProblem& problem, std::size_t part, std::size_
     for (std::size_t i = 0; i < grid.size(); ++i) {
         if (!inPart(problem, i, part, parts)) continue;
         const GridValue& v = grid[i];
-        std::snprintf(line, sizeof line, "%zu %a %a %a %a %a\n", i, v.chi2, v.g, v.tip,
-                      v.impurity, v.lattice);
+        std::snprintf(line, sizeof line, "%zu %a %a %a %a %a\n", i, v.chi2, v.g, v.tip, v.impurity,
+                      v.lattice);
         out += line;
     }
     out += "end\n";
@@ -195,8 +206,8 @@ PartFile readPartFile(const std::string& file) {
     const std::string text = buffer.str();
     PartFile f;
     f.file = file;
-    if (text.compare(0, std::strlen(magic), magic) != 0 || text.size() <= std::strlen(magic) ||
-        text[std::strlen(magic)] != '\n')
+    if (text.compare(0, std::strlen(magic), magic) != 0 || text.size() <= std::strlen(magic)
+        || text[std::strlen(magic)] != '\n')
         throw PartError(file + ": not a part file of vandrolik-magnetism fit");
     Words w(text, file);
     w.skipTo(std::strlen(magic));
@@ -205,8 +216,9 @@ PartFile readPartFile(const std::string& file) {
     w.expect("part");
     f.part = w.count();
     f.parts = w.count();
-    if (f.part < 1 || f.part > f.parts) w.fail("part " + std::to_string(f.part) + " of " +
-                                               std::to_string(f.parts) + " does not exist");
+    if (f.part < 1 || f.part > f.parts)
+        w.fail("part " + std::to_string(f.part) + " of " + std::to_string(f.parts)
+               + " does not exist");
     --f.part;
     w.expect("problem");
     const std::size_t bytes = w.count();
@@ -242,17 +254,17 @@ std::pair<FitProblem, std::vector<GridValue>> joinParts(const std::vector<PartFi
         if (f.digest != first.digest || f.problem != first.problem)
             throw PartError(f.file + ": a part of another fit than " + first.file);
         if (f.parts != first.parts)
-            throw PartError(f.file + ": a part of " + std::to_string(f.parts) + ", " + first.file +
-                            " of " + std::to_string(first.parts));
-        if (byPart[f.part])
-            throw PartError(f.file + ": part " + std::to_string(f.part + 1) + " again, after " +
-                            byPart[f.part]->file);
+            throw PartError(f.file + ": a part of " + std::to_string(f.parts) + ", " + first.file
+                            + " of " + std::to_string(first.parts));
+        if (byPart[f.part] != nullptr)
+            throw PartError(f.file + ": part " + std::to_string(f.part + 1) + " again, after "
+                            + byPart[f.part]->file);
         byPart[f.part] = &f;
     }
     for (std::size_t k = 0; k < byPart.size(); ++k)
-        if (!byPart[k])
-            throw PartError("part " + std::to_string(k + 1) + " of " +
-                            std::to_string(first.parts) + " is missing");
+        if (byPart[k] == nullptr)
+            throw PartError("part " + std::to_string(k + 1) + " of " + std::to_string(first.parts)
+                            + " is missing");
     FitProblem problem = problemFromText(first.problem);
     const std::size_t n = problem.gridPoints();
     std::vector<GridValue> grid(n);

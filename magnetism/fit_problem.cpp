@@ -58,15 +58,24 @@ std::size_t FitProblem::points() const {
 
 const char* freeParameterName(FreeParameter p) {
     switch (p) {
-    case FreeParameter::J: return "J";
-    case FreeParameter::D: return "D";
-    case FreeParameter::D2: return "D2";
-    case FreeParameter::r: return "r";
-    case FreeParameter::r2: return "r2";
-    case FreeParameter::g: return "g";
-    case FreeParameter::tip: return "tip";
-    case FreeParameter::impurity: return "impurity";
-    case FreeParameter::lattice: return "lattice";
+        case FreeParameter::J:
+            return "J";
+        case FreeParameter::D:
+            return "D";
+        case FreeParameter::D2:
+            return "D2";
+        case FreeParameter::r:
+            return "r";
+        case FreeParameter::r2:
+            return "r2";
+        case FreeParameter::g:
+            return "g";
+        case FreeParameter::tip:
+            return "tip";
+        case FreeParameter::impurity:
+            return "impurity";
+        case FreeParameter::lattice:
+            return "lattice";
     }
     return "";
 }
@@ -81,36 +90,64 @@ std::vector<FreeParameter> freeParameters(const FitProblem& p) {
     if (p.fitG || p.searched(axisG)) f.push_back(FreeParameter::g);
     if (p.tip && p.hasChi()) f.push_back(FreeParameter::tip);
     if (p.impurity && p.hasChi()) f.push_back(FreeParameter::impurity);
-    if (p.lattice && p.dataOf(DataKind::heatCapacity)) f.push_back(FreeParameter::lattice);
+    if (p.lattice && p.dataOf(DataKind::heatCapacity) != nullptr)
+        f.push_back(FreeParameter::lattice);
     return f;
 }
 
 double FitValues::get(FreeParameter p) const {
     switch (p) {
-    case FreeParameter::J: return model.J;
-    case FreeParameter::D: return model.D1;
-    case FreeParameter::D2: return model.D2;
-    case FreeParameter::r: return model.r1;
-    case FreeParameter::r2: return model.r2;
-    case FreeParameter::g: return model.g.z;
-    case FreeParameter::tip: return tip;
-    case FreeParameter::impurity: return impurity;
-    case FreeParameter::lattice: return lattice;
+        case FreeParameter::J:
+            return model.J;
+        case FreeParameter::D:
+            return model.D1;
+        case FreeParameter::D2:
+            return model.D2;
+        case FreeParameter::r:
+            return model.r1;
+        case FreeParameter::r2:
+            return model.r2;
+        case FreeParameter::g:
+            return model.g.z;
+        case FreeParameter::tip:
+            return tip;
+        case FreeParameter::impurity:
+            return impurity;
+        case FreeParameter::lattice:
+            return lattice;
     }
     return 0.0;
 }
 
 void FitValues::set(FreeParameter p, double v) {
     switch (p) {
-    case FreeParameter::J: model.J = v; break;
-    case FreeParameter::D: model.D1 = v; break;
-    case FreeParameter::D2: model.D2 = v; break;
-    case FreeParameter::r: model.r1 = v; break;
-    case FreeParameter::r2: model.r2 = v; break;
-    case FreeParameter::g: model.g = {v, v, v}; break;
-    case FreeParameter::tip: tip = v; break;
-    case FreeParameter::impurity: impurity = v; break;
-    case FreeParameter::lattice: lattice = v; break;
+        case FreeParameter::J:
+            model.J = v;
+            break;
+        case FreeParameter::D:
+            model.D1 = v;
+            break;
+        case FreeParameter::D2:
+            model.D2 = v;
+            break;
+        case FreeParameter::r:
+            model.r1 = v;
+            break;
+        case FreeParameter::r2:
+            model.r2 = v;
+            break;
+        case FreeParameter::g:
+            model.g = {v, v, v};
+            break;
+        case FreeParameter::tip:
+            tip = v;
+            break;
+        case FreeParameter::impurity:
+            impurity = v;
+            break;
+        case FreeParameter::lattice:
+            lattice = v;
+            break;
     }
 }
 

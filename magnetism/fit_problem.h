@@ -31,20 +31,19 @@ namespace vandrolik {
 // order; g runs fastest, since the zero-field levels do not depend on it.
 enum GridAxis : int { axisJ, axisD, axisD2, axisR, axisR2, axisG, gridAxes };
 
-inline constexpr std::array<const char*, gridAxes> gridAxisNames = {"J", "D", "D2",
-                                                                    "r", "r2", "g"};
+inline constexpr std::array<const char*, gridAxes> gridAxisNames = {"J", "D", "D2", "r", "r2", "g"};
 
 struct FitProblem {
     // The values of each axis; D2 and r2 empty when they follow D and r.
     std::array<std::vector<double>, gridAxes> values;
-    bool fitG = false;      // g from the data (linear in g^2 on the grid)
-    bool tip = false;       // temperature-independent paramagnetism
-    bool impurity = false;  // a fraction of free ions
-    bool lattice = false;   // beta T^3 in the heat capacity
-    double field = 0.1;     // T, the field of the susceptibility data
-    double delta = 0.0;     // Delta chi^2 of the report; 0: the 95 % level
+    bool fitG = false;                     // g from the data (linear in g^2 on the grid)
+    bool tip = false;                      // temperature-independent paramagnetism
+    bool impurity = false;                 // a fraction of free ions
+    bool lattice = false;                  // beta T^3 in the heat capacity
+    double field = 0.1;                    // T, the field of the susceptibility data
+    double delta = 0.0;                    // Delta chi^2 of the report; 0: the 95 % level
     int powderNodes = defaultPowderNodes;  // the powder rule's order at a field
-    int minimaToRefine = 8;  // the lowest minima of the grid that are refined
+    int minimaToRefine = 8;                // the lowest minima of the grid that are refined
     std::vector<DataSet> data;
 
     bool follows(GridAxis a) const { return values[a].empty(); }
@@ -54,8 +53,8 @@ struct FitProblem {
     // Points of the zero-field levels (every axis but g) and of the grid.
     std::size_t levelSets() const;
     std::size_t gridPoints() const { return levelSets() * axisValues(axisG).size(); }
-    // The model at level set s and g index k.
-    PairModel model(std::size_t s, std::size_t k) const;
+    // The model at level set s and g index gIndex.
+    PairModel model(std::size_t s, std::size_t gIndex) const;
     // The axis indices of grid point i.
     std::array<std::size_t, gridAxes> indices(std::size_t i) const;
 

@@ -17,15 +17,20 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // telling two minima apart.
 double scaleOf(FreeParameter p) {
     switch (p) {
-    case FreeParameter::J:
-    case FreeParameter::D:
-    case FreeParameter::D2:
-    case FreeParameter::g: return 1.0;
-    case FreeParameter::r: return 0.1;
-    case FreeParameter::r2: return 0.1;
-    case FreeParameter::tip: return 1e-3;
-    case FreeParameter::impurity: return 0.01;
-    case FreeParameter::lattice: return 1e-4;
+        case FreeParameter::J:
+        case FreeParameter::D:
+        case FreeParameter::D2:
+        case FreeParameter::g:
+            return 1.0;
+        case FreeParameter::r:
+        case FreeParameter::r2:
+            return 0.1;
+        case FreeParameter::tip:
+            return 1e-3;
+        case FreeParameter::impurity:
+            return 0.01;
+        case FreeParameter::lattice:
+            return 1e-4;
     }
     return 1.0;
 }
@@ -37,12 +42,11 @@ void tie(const FitProblem& problem, FitValues& v) {
 }
 
 bool same(const FitMinimum& a, const FitMinimum& b) {
-    for (const FreeParameter p : a.free) {
+    return std::ranges::all_of(a.free, [&](FreeParameter p) {
         const double x = a.values.get(p);
         const double y = b.values.get(p);
-        if (!(std::fabs(x - y) <= 1e-3 * (std::fabs(x) + scaleOf(p)))) return false;
-    }
-    return true;
+        return std::fabs(x - y) <= 1e-3 * (std::fabs(x) + scaleOf(p));
+    });
 }
 
 }  // namespace
@@ -78,8 +82,8 @@ std::vector<FitMinimum> refineMinima(const FitProblem& problem, std::span<const 
         for (const FreeParameter p : free) {
             lsq.start.push_back(start.get(p));
             lsq.scale.push_back(scaleOf(p));
-            lsq.lower.push_back(p == FreeParameter::g || p == FreeParameter::impurity ||
-                                        p == FreeParameter::lattice
+            lsq.lower.push_back(p == FreeParameter::g || p == FreeParameter::impurity
+                                        || p == FreeParameter::lattice
                                     ? 0.0
                                     : -infinity);
             lsq.upper.push_back(p == FreeParameter::impurity ? 1.0 : infinity);

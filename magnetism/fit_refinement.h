@@ -19,8 +19,8 @@ struct FitMinimum {
     std::vector<double> errors;       // of each free parameter; 0 at a bound
     std::vector<double> correlation;  // free x free, row-major
     double chi2 = 0.0;
-    std::size_t dof = 0;              // points - free parameters
-    std::size_t gridPoint = 0;        // the grid minimum it was refined from
+    std::size_t dof = 0;        // points - free parameters
+    std::size_t gridPoint = 0;  // the grid minimum it was refined from
 };
 
 // Whether every data set has its sigma column: then chi^2 is absolute and

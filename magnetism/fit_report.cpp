@@ -10,12 +10,16 @@ namespace vandrolik {
 
 const char* unitOf(FreeParameter p) {
     switch (p) {
-    case FreeParameter::J:
-    case FreeParameter::D:
-    case FreeParameter::D2: return "cm^-1";
-    case FreeParameter::tip: return "cm^3 mol^-1";
-    case FreeParameter::lattice: return "K^-3";
-    default: return "";
+        case FreeParameter::J:
+        case FreeParameter::D:
+        case FreeParameter::D2:
+            return "cm^-1";
+        case FreeParameter::tip:
+            return "cm^3 mol^-1";
+        case FreeParameter::lattice:
+            return "K^-3";
+        default:
+            return "";
     }
 }
 
@@ -23,10 +27,14 @@ namespace {
 
 const char* kindName(DataKind k) {
     switch (k) {
-    case DataKind::chiT: return "chiT";
-    case DataKind::chi: return "chi";
-    case DataKind::magnetization: return "M";
-    case DataKind::heatCapacity: return "C_R";
+        case DataKind::chiT:
+            return "chiT";
+        case DataKind::chi:
+            return "chi";
+        case DataKind::magnetization:
+            return "M";
+        case DataKind::heatCapacity:
+            return "C_R";
     }
     return "";
 }
@@ -38,16 +46,20 @@ std::string padded(std::string s, std::size_t width) {
 
 // Every parameter of the model in the report's order, free or not.
 const FreeParameter everyParameter[] = {
-    FreeParameter::J,   FreeParameter::D,   FreeParameter::D2,       FreeParameter::r,
-    FreeParameter::r2,  FreeParameter::g,   FreeParameter::tip,      FreeParameter::impurity,
-    FreeParameter::lattice};
+    FreeParameter::J,   FreeParameter::D,        FreeParameter::D2,
+    FreeParameter::r,   FreeParameter::r2,       FreeParameter::g,
+    FreeParameter::tip, FreeParameter::impurity, FreeParameter::lattice};
 
 bool shown(const FitProblem& p, FreeParameter f) {
     switch (f) {
-    case FreeParameter::tip: return p.tip && p.hasChi();
-    case FreeParameter::impurity: return p.impurity && p.hasChi();
-    case FreeParameter::lattice: return p.lattice && p.dataOf(DataKind::heatCapacity);
-    default: return true;
+        case FreeParameter::tip:
+            return p.tip && p.hasChi();
+        case FreeParameter::impurity:
+            return p.impurity && p.hasChi();
+        case FreeParameter::lattice:
+            return p.lattice && p.dataOf(DataKind::heatCapacity) != nullptr;
+        default:
+            return true;
     }
 }
 
@@ -68,14 +80,15 @@ void minimumText(std::string& out, const FitProblem& p, const FitOutcome& o, std
     out += "\n";
     for (const FreeParameter f : everyParameter) {
         if (!shown(p, f)) continue;
-        std::string row = "  " + padded(freeParameterName(f), 9) + "= " +
-                          padded(numberText(m.values.get(f), 7), 13);
+        std::string row = "  " + padded(freeParameterName(f), 9) + "= "
+                          + padded(numberText(m.values.get(f), 7), 13);
         std::size_t j = 0;
         while (j < m.free.size() && m.free[j] != f) ++j;
         if (j < m.free.size())
-            row += "+- " + padded(m.errors[j] == 0.0 ? std::string("0 (at its bound)")
-                                                     : numberText(m.errors[j], 3),
-                                  11);
+            row += "+- "
+                   + padded(m.errors[j] == 0.0 ? std::string("0 (at its bound)")
+                                               : numberText(m.errors[j], 3),
+                            11);
         else
             row += padded(followText(p, f), 14);
         row += unitOf(f);
@@ -115,13 +128,13 @@ std::string equallyWell(const FitOutcome& o, std::size_t k) {
         if ((x > 0.0 && y < 0.0) || (x < 0.0 && y > 0.0)) {
             if (!signs.empty()) signs += " or ";
             signs += freeParameterName(f);
-            values += std::string(values.empty() ? "" : ", ") + freeParameterName(f) + " > 0 and " +
-                      freeParameterName(f) + " < 0";
+            values += std::string(values.empty() ? "" : ", ") + freeParameterName(f) + " > 0 and "
+                      + freeParameterName(f) + " < 0";
         }
     }
-    std::string line = "Minima 1 and " + std::to_string(k + 1) +
-                       " fit equally well (Delta chi2 = " + numberText(o.distance(b.chi2), 4) +
-                       " within " + numberText(o.delta, 4) + "): ";
+    std::string line = "Minima 1 and " + std::to_string(k + 1)
+                       + " fit equally well (Delta chi2 = " + numberText(o.distance(b.chi2), 4)
+                       + " within " + numberText(o.delta, 4) + "): ";
     if (!signs.empty())
         line += values + " both fit; the data do not tell the sign of " + signs + ".\n";
     else
@@ -134,35 +147,34 @@ std::string equallyWell(const FitOutcome& o, std::size_t k) {
 std::string fitReport(const FitProblem& p, const FitOutcome& o) {
     std::string out = "Data:";
     for (const DataSet& d : p.data)
-        out += std::string(" ") + kindName(d.kind) + " from " + d.file + " (" +
-               std::to_string(d.size()) + " points" + (d.hasSigma ? ", sigma given" : "") + ")";
+        out += std::string(" ") + kindName(d.kind) + " from " + d.file + " ("
+               + std::to_string(d.size()) + " points" + (d.hasSigma ? ", sigma given" : "") + ")";
     out += "\n";
     std::string axes;
     for (int a = 0; a < gridAxes; ++a) {
         const auto axis = static_cast<GridAxis>(a);
         if (p.follows(axis) || !p.searched(axis)) continue;
-        axes += std::string(axes.empty() ? "" : " x ") + gridAxisNames[a] + " " +
-                std::to_string(p.values[a].size());
+        axes += std::string(axes.empty() ? "" : " x ") + gridAxisNames[a] + " "
+                + std::to_string(p.values[a].size());
     }
-    out += "Grid: " + (axes.empty() ? std::string("one point") : axes) + " = " +
-           std::to_string(o.grid.size()) + " points on the zero-field model, " +
-           std::to_string(o.gridMinima.size()) + " local minima; refined from the lowest " +
-           std::to_string(std::min(o.gridMinima.size(),
-                                   static_cast<std::size_t>(p.minimaToRefine))) +
-           " at " + numberText(p.field, 6) + " T\n";
+    out +=
+        "Grid: " + (axes.empty() ? std::string("one point") : axes) + " = "
+        + std::to_string(o.grid.size()) + " points on the zero-field model, "
+        + std::to_string(o.gridMinima.size()) + " local minima; refined from the lowest "
+        + std::to_string(std::min(o.gridMinima.size(), static_cast<std::size_t>(p.minimaToRefine)))
+        + " at " + numberText(p.field, 6) + " T\n";
     out += "Free parameters: " + std::to_string(o.freeCount);
-    for (const FreeParameter f : freeParameters(p))
-        out += std::string(" ") + freeParameterName(f);
+    for (const FreeParameter f : freeParameters(p)) out += std::string(" ") + freeParameterName(f);
     out += "\n";
     out += weighted(p) ? "Weights: 1/sigma^2 from the data\n"
                        : "Weights: equal (no sigma column); errors and Delta chi2 scaled by "
                          "chi2/dof of the best\n";
-    out += "Delta chi2 = " + numberText(o.delta, 4) +
-           (p.delta > 0.0 ? std::string(" (given)")
-                          : " (95 % level for " + std::to_string(std::max(o.freeCount, 1)) +
-                                " parameters)") +
-           ": " + std::to_string(o.reported) + " of " + std::to_string(o.minima.size()) +
-           " distinct minima within it\n";
+    out += "Delta chi2 = " + numberText(o.delta, 4)
+           + (p.delta > 0.0
+                  ? std::string(" (given)")
+                  : " (95 % level for " + std::to_string(std::max(o.freeCount, 1)) + " parameters)")
+           + ": " + std::to_string(o.reported) + " of " + std::to_string(o.minima.size())
+           + " distinct minima within it\n";
     if (o.minima.empty()) {
         out += "\nNo minimum: chi2 is not finite anywhere on the grid.\n";
         return out;

@@ -35,11 +35,11 @@ std::string keyed(const FitProblem& p, const FitMinimum& m, bool errors) {
     // With D2 and r2 following D and r, their errors are those of D and r.
     const FreeParameter d2 = p.follows(axisD2) ? FreeParameter::D : FreeParameter::D2;
     const FreeParameter r2 = p.follows(axisR2) ? FreeParameter::r : FreeParameter::r2;
-    std::string s = "{\"J\": " + v(FreeParameter::J) + ", \"D\": " + v(FreeParameter::D) +
-                    ", \"D2\": " + (errors ? v(d2) : v(FreeParameter::D2)) + ", \"r\": [" +
-                    v(FreeParameter::r) + ", " + (errors ? v(r2) : v(FreeParameter::r2)) +
-                    "], \"g\": " + v(FreeParameter::g) + ", \"tip\": " + v(FreeParameter::tip) +
-                    ", \"impurity\": " + v(FreeParameter::impurity);
+    std::string s = "{\"J\": " + v(FreeParameter::J) + ", \"D\": " + v(FreeParameter::D)
+                    + ", \"D2\": " + (errors ? v(d2) : v(FreeParameter::D2)) + ", \"r\": ["
+                    + v(FreeParameter::r) + ", " + (errors ? v(r2) : v(FreeParameter::r2))
+                    + "], \"g\": " + v(FreeParameter::g) + ", \"tip\": " + v(FreeParameter::tip)
+                    + ", \"impurity\": " + v(FreeParameter::impurity);
     if (hasLattice(p)) s += ", \"lattice\": " + v(FreeParameter::lattice);
     return s;
 }
@@ -50,23 +50,23 @@ std::string fitJson(const FitProblem& p, const FitOutcome& o) {
     std::string s = "{\"free\": [";
     const std::vector<FreeParameter> free = freeParameters(p);
     for (std::size_t j = 0; j < free.size(); ++j)
-        s += std::string(j ? ", " : "") + "\"" + freeParameterName(free[j]) + "\"";
-    s += "], \"delta\": " + jsonNumber(o.delta, d) + ", \"chi2_scale\": " + jsonNumber(o.scale, d) +
-         ", \"minima\": [";
+        s += std::string(j > 0 ? ", " : "") + "\"" + freeParameterName(free[j]) + "\"";
+    s += "], \"delta\": " + jsonNumber(o.delta, d) + ", \"chi2_scale\": " + jsonNumber(o.scale, d)
+         + ", \"minima\": [";
     for (std::size_t k = 0; k < o.reported; ++k) {
         const FitMinimum& m = o.minima[k];
-        s += std::string(k ? ",\n  " : "\n  ") + keyed(p, m, false) +
-             ",\n   \"errors\": " + keyed(p, m, true) + "},\n   \"correlation\": [";
+        s += std::string(k > 0 ? ",\n  " : "\n  ") + keyed(p, m, false)
+             + ",\n   \"errors\": " + keyed(p, m, true) + "},\n   \"correlation\": [";
         for (std::size_t a = 0; a < m.free.size(); ++a) {
-            s += a ? ", [" : "[";
+            s += a > 0 ? ", [" : "[";
             for (std::size_t b = 0; b < m.free.size(); ++b)
-                s += (b ? ", " : "") + jsonNumber(m.correlation[a * m.free.size() + b], 6);
+                s += (b > 0 ? ", " : "") + jsonNumber(m.correlation[a * m.free.size() + b], 6);
             s += "]";
         }
-        s += "],\n   \"chi2\": " + jsonNumber(m.chi2, d) + ", \"dof\": " + std::to_string(m.dof) +
-             ", \"chi2_per_dof\": " +
-             jsonNumber(m.dof > 0 ? m.chi2 / static_cast<double>(m.dof) : NAN, d) +
-             ", \"delta_chi2\": " + jsonNumber(o.distance(m.chi2), d) + "}";
+        s += "],\n   \"chi2\": " + jsonNumber(m.chi2, d) + ", \"dof\": " + std::to_string(m.dof)
+             + ", \"chi2_per_dof\": "
+             + jsonNumber(m.dof > 0 ? m.chi2 / static_cast<double>(m.dof) : NAN, d)
+             + ", \"delta_chi2\": " + jsonNumber(o.distance(m.chi2), d) + "}";
     }
     s += "]}\n";
     return s;
@@ -133,54 +133,55 @@ std::string fitCurves(const FitProblem& p, const FitOutcome& o, std::size_t whic
         row += '\n';
     };
     switch (data.kind) {
-    case DataKind::chi:
-    case DataKind::chiT: {
-        const std::vector<CurvePoint> pair = susceptibilityCurve(v.model, p.field, data.T, settings);
-        std::vector<CurvePoint> freeIons(pair.size());
-        if (p.impurity) {
-            PairModel free;
-            free.g = v.model.g;
-            freeIons = susceptibilityCurve(free, p.field, data.T, settings);
+        case DataKind::chi:
+        case DataKind::chiT: {
+            const std::vector<CurvePoint> pair =
+                susceptibilityCurve(v.model, p.field, data.T, settings);
+            std::vector<CurvePoint> freeIons(pair.size());
+            if (p.impurity) {
+                PairModel free;
+                free.g = v.model.g;
+                freeIons = susceptibilityCurve(free, p.field, data.T, settings);
+            }
+            const double rho = p.impurity ? v.impurity : 0.0;
+            auto chi = [&](double a, double b) { return (1.0 - rho) * a + rho * b + v.tip; };
+            s = "T,chi_x,chi_y,chi_z,chi,chiT,mu_eff" + tail;
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                const CurvePoint& a = pair[i];
+                const CurvePoint& b = freeIons[i];
+                const double c = chi(a.powder, b.powder);
+                const double chiT = c * data.T[i];
+                s += n(data.T[i]);
+                for (const double value : {chi(a.x, b.x), chi(a.y, b.y), chi(a.z, b.z), c, chiT,
+                                           std::sqrt(effectiveMomentSquareFactor * chiT)})
+                    field(s, value);
+                measured(s, i);
+            }
+            break;
         }
-        const double rho = p.impurity ? v.impurity : 0.0;
-        auto chi = [&](double a, double b) { return (1.0 - rho) * a + rho * b + v.tip; };
-        s = "T,chi_x,chi_y,chi_z,chi,chiT,mu_eff" + tail;
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            const CurvePoint& a = pair[i];
-            const CurvePoint& b = freeIons[i];
-            const double c = chi(a.powder, b.powder);
-            const double chiT = c * data.T[i];
-            s += n(data.T[i]);
-            for (const double value : {chi(a.x, b.x), chi(a.y, b.y), chi(a.z, b.z), c, chiT,
-                                       std::sqrt(effectiveMomentSquareFactor * chiT)})
-                field(s, value);
-            measured(s, i);
+        case DataKind::magnetization: {
+            s = "T,B,M_x,M_y,M_z,M" + tail;
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                const double T = data.T[i];
+                const double B = data.B[i];
+                const std::vector<CurvePoint> m =
+                    magnetizationCurve(v.model, std::span(&B, 1), std::span(&T, 1), settings);
+                s += n(T);
+                for (const double value : {B, m[0].x, m[0].y, m[0].z, m[0].powder}) field(s, value);
+                measured(s, i);
+            }
+            break;
         }
-        break;
-    }
-    case DataKind::magnetization: {
-        s = "T,B,M_x,M_y,M_z,M" + tail;
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            const double T = data.T[i];
-            const double B = data.B[i];
-            const std::vector<CurvePoint> m =
-                magnetizationCurve(v.model, std::span(&B, 1), std::span(&T, 1), settings);
-            s += n(T);
-            for (const double value : {B, m[0].x, m[0].y, m[0].z, m[0].powder}) field(s, value);
-            measured(s, i);
+        case DataKind::heatCapacity: {
+            const std::vector<double> c = heatCapacityCurve(v.model, 0.0, data.T, settings);
+            s = "T,C_R" + tail;
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                s += n(data.T[i]);
+                field(s, c[i] + v.lattice * (data.T[i] * data.T[i] * data.T[i]));
+                measured(s, i);
+            }
+            break;
         }
-        break;
-    }
-    case DataKind::heatCapacity: {
-        const std::vector<double> c = heatCapacityCurve(v.model, 0.0, data.T, settings);
-        s = "T,C_R" + tail;
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            s += n(data.T[i]);
-            field(s, c[i] + v.lattice * (data.T[i] * data.T[i] * data.T[i]));
-            measured(s, i);
-        }
-        break;
-    }
     }
     return s;
 }

@@ -27,13 +27,13 @@ std::string fitJson(const FitProblem& problem, const FitOutcome& outcome);
 
 std::string fitMap(const FitProblem& problem, const FitOutcome& outcome);
 
-// The curves of the best minimum at the points of data set d, with the
+// The curves of the best minimum at the points of data set which, with the
 // columns of the tool's matching subcommand and then the measured value
 // (data_ and the data file's column name) and sigma when the file had it:
 //   chi, chiT      T,chi_x,chi_y,chi_z,chi,chiT,mu_eff,data_chiT[,sigma]
 //                  (data_chi for a file of chi)
 //   magnetization  T,B,M_x,M_y,M_z,M,data_M[,sigma]
 //   heat capacity  T,C_R,data_C_R[,sigma]
-std::string fitCurves(const FitProblem& problem, const FitOutcome& outcome, std::size_t d);
+std::string fitCurves(const FitProblem& problem, const FitOutcome& outcome, std::size_t which);
 
 }  // namespace vandrolik

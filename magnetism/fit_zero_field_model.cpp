@@ -136,16 +136,18 @@ void evaluateLevelSet(const FitProblem& problem, const GridConstants& constants,
     const DataSet* chi = problem.dataOf(DataKind::chiT);
     const DataSet* heat = problem.dataOf(DataKind::heatCapacity);
     const DataSet* magnetization = problem.dataOf(DataKind::magnetization);
-    const std::vector<double> pair = chi ? powderColumn(*chi, levels) : std::vector<double>();
+    const std::vector<double> pair =
+        chi != nullptr ? powderColumn(*chi, levels) : std::vector<double>();
     GridValue heatValue;
-    const double heatChi2 = heat ? heatCapacityPart(problem, *heat, levels, heatValue) : 0.0;
+    const double heatChi2 =
+        heat != nullptr ? heatCapacityPart(problem, *heat, levels, heatValue) : 0.0;
     for (std::size_t k = 0; k < gs.size(); ++k) {
         GridValue v;
         v.g = gs[k];
-        if (chi) chiLinearParameters(problem, *chi, pair, constants.freeIons, gs[k], v);
+        if (chi != nullptr) chiLinearParameters(problem, *chi, pair, constants.freeIons, gs[k], v);
         v.chi2 += heatChi2;
         v.lattice = heatValue.lattice;
-        if (magnetization) {
+        if (magnetization != nullptr) {
             PairModel m = problem.model(s, k);
             m.g = {v.g, v.g, v.g};
             v.chi2 += magnetizationPart(problem, *magnetization, m);

@@ -41,7 +41,7 @@ constexpr std::string_view usage =
     "  --lattice             beta T^3 in the heat capacity\n"
     "  -B FIELD              the field of the chi data in T (default 0.1)\n"
     "  --delta X             Delta chi^2 of the report (default: the 95 % level)\n"
-    "  --directions N        the powder rule's order at a field (default 12)\n"
+    "  --directions N        at least N field directions for the powder (default 64)\n"
     "  --minima N            grid minima refined, the lowest (default 8)\n"
     "  -j N                  threads (default: the processor's cores)\n"
     "  --part K/N -o PART    only the K-th of N slices of the grid, into PART\n";
@@ -51,7 +51,7 @@ struct Lists {
 };
 
 int threadsOfThisProcessor() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
 std::pair<std::size_t, std::size_t> parsePart(std::string_view text) {
@@ -80,14 +80,19 @@ int runFit(Arguments& arguments) {
     while (!arguments.done()) {
         const std::string_view a = arguments.next();
         if (a == "-h" || a == "--help") return printFitHelp(usage);
-        static constexpr std::string_view axisOptions[gridAxes] = {"-J", "-D", "--D2",
+        static constexpr std::string_view axisOptions[gridAxes] = {"-J", "-D",   "--D2",
                                                                    "-r", "--r2", "-g"};
         bool taken = true;
-        if (a == "--fit-g") problem.fitG = true;
-        else if (a == "--tip") problem.tip = true;
-        else if (a == "--impurity") problem.impurity = true;
-        else if (a == "--lattice") problem.lattice = true;
-        else taken = false;
+        if (a == "--fit-g")
+            problem.fitG = true;
+        else if (a == "--tip")
+            problem.tip = true;
+        else if (a == "--impurity")
+            problem.impurity = true;
+        else if (a == "--lattice")
+            problem.lattice = true;
+        else
+            taken = false;
         for (int k = 0; k < gridAxes && !taken; ++k)
             if (a == axisOptions[k]) {
                 lists.text[k] = std::string(arguments.value(a));
@@ -95,20 +100,32 @@ int runFit(Arguments& arguments) {
                 taken = true;
             }
         if (taken) continue;
-        if (a == "--chiT") files[0] = std::string(arguments.value(a));
-        else if (a == "--magnetization") files[1] = std::string(arguments.value(a));
-        else if (a == "--heat-capacity") files[2] = std::string(arguments.value(a));
+        if (a == "--chiT")
+            files[0] = std::string(arguments.value(a));
+        else if (a == "--magnetization")
+            files[1] = std::string(arguments.value(a));
+        else if (a == "--heat-capacity")
+            files[2] = std::string(arguments.value(a));
         else if (a == "-B") {
             problem.field = parseNumber(a, arguments.value(a));
             if (problem.field < 0.0) throw UsageError("-B: the field must be >= 0 T");
         } else if (a == "--delta") {
             problem.delta = parseNumber(a, arguments.value(a));
             if (!(problem.delta > 0.0)) throw UsageError("--delta: Delta chi^2 must be > 0");
-        } else if (a == "--directions") problem.powderNodes = parseCount(a, arguments.value(a), 1, 1000);
-        else if (a == "--minima") problem.minimaToRefine = parseCount(a, arguments.value(a), 1, 100000);
-        else if (a == "-j") threads = parseCount(a, arguments.value(a), 1, 4096);
-        else if (a == "--part") partText = std::string(arguments.value(a));
-        else if (a == "-o") partFile = std::string(arguments.value(a));
+        } else if (a == "--directions") {
+            // At least N directions, as for the curves: the rule of order
+            // ceil(sqrt(N)).
+            const int N = parseCount(a, arguments.value(a), 1, 1000000);
+            problem.powderNodes = 1;
+            while (problem.powderNodes * problem.powderNodes < N) ++problem.powderNodes;
+        } else if (a == "--minima")
+            problem.minimaToRefine = parseCount(a, arguments.value(a), 1, 100000);
+        else if (a == "-j")
+            threads = parseCount(a, arguments.value(a), 1, 4096);
+        else if (a == "--part")
+            partText = std::string(arguments.value(a));
+        else if (a == "-o")
+            partFile = std::string(arguments.value(a));
         else if (!takeFitOutput(a, arguments, outputs))
             throw UsageError("unknown option " + std::string(a));
     }
@@ -131,9 +148,10 @@ int runFit(Arguments& arguments) {
         const std::size_t free = freeParameters(problem).size();
         if (problem.points() <= free) {
             const DataSet& last = problem.data.back();
-            throw DataError(last.file + ":" + std::to_string(last.lastLine) + ": " +
-                            std::to_string(problem.points()) + " points in all, not more than the " +
-                            std::to_string(free) + " free parameters");
+            throw DataError(last.file + ":" + std::to_string(last.lastLine) + ": "
+                            + std::to_string(problem.points())
+                            + " points in all, not more than the " + std::to_string(free)
+                            + " free parameters");
         }
     } catch (const DataError& e) {
         std::fprintf(stderr, "vandrolik-magnetism fit: %s\n", e.what());

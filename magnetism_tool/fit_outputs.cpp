@@ -36,7 +36,7 @@ bool takeFitOutput(std::string_view option, Arguments& arguments, FitOutputs& ou
                         : option == "--map"    ? &outputs.map
                         : option == "--curves" ? &outputs.curves
                                                : nullptr;
-    if (!file) return false;
+    if (file == nullptr) return false;
     *file = std::string(arguments.value(option));
     return true;
 }
@@ -75,8 +75,8 @@ std::string curvesFile(const std::string& name, const FitProblem& p, std::size_t
                                                                     : "-chiT";
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
-    const bool extension = dot != std::string::npos && dot > 0 &&
-                           (slash == std::string::npos || dot > slash + 1);
+    const bool extension =
+        dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
     const std::size_t at = extension ? dot : name.size();
     std::string file = name.substr(0, at);
     file += suffix;
@@ -94,10 +94,10 @@ int concludeAndWrite(const FitProblem& problem, std::vector<GridValue> grid,
     if (!outputs.curves.empty() && !outcome.minima.empty())
         for (std::size_t k = 0; k < problem.data.size(); ++k)
             writeTextFile(curvesFile(outputs.curves, problem, k), fitCurves(problem, outcome, k));
-    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
-        std::fflush(stdout) != 0)
-        throw std::runtime_error(std::string("standard output: cannot write: ") +
-                                 std::strerror(errno));
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size()
+        || std::fflush(stdout) != 0)
+        throw std::runtime_error(std::string("standard output: cannot write: ")
+                                 + std::strerror(errno));
     return 0;
 }
 

@@ -28,13 +28,15 @@ constexpr std::string_view usage =
 
 int runMerge(Arguments& arguments) {
     FitOutputs outputs;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     std::vector<std::string> files;
     while (!arguments.done()) {
         const std::string_view a = arguments.next();
         if (a == "-h" || a == "--help") return printFitHelp(usage);
-        if (a.empty() || a[0] != '-') files.emplace_back(a);
-        else if (a == "-j") threads = parseCount(a, arguments.value(a), 1, 4096);
+        if (a.empty() || a[0] != '-')
+            files.emplace_back(a);
+        else if (a == "-j")
+            threads = parseCount(a, arguments.value(a), 1, 4096);
         else if (!takeFitOutput(a, arguments, outputs))
             throw UsageError("unknown option " + std::string(a));
     }
@@ -42,6 +44,7 @@ int runMerge(Arguments& arguments) {
     std::pair<FitProblem, std::vector<GridValue>> joined;
     try {
         std::vector<PartFile> parts;
+        parts.reserve(files.size());
         for (const std::string& f : files) parts.push_back(readPartFile(f));
         joined = joinParts(parts);
     } catch (const PartError& e) {

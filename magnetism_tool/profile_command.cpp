@@ -75,12 +75,18 @@ int runProfile(Arguments& arguments) {
             std::fwrite(usage.data(), 1, usage.size(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
-        if (a == "--x") x = arguments.value(a);
-        else if (a == "--y") y = arguments.value(a);
-        else if (a == "-o") output = arguments.value(a);
-        else if (!a.empty() && a[0] == '-') throw UsageError("unknown option " + std::string(a));
-        else if (file.empty()) file = a;
-        else throw UsageError("one map only");
+        if (a == "--x")
+            x = arguments.value(a);
+        else if (a == "--y")
+            y = arguments.value(a);
+        else if (a == "-o")
+            output = arguments.value(a);
+        else if (!a.empty() && a[0] == '-')
+            throw UsageError("unknown option " + std::string(a));
+        else if (file.empty())
+            file = a;
+        else
+            throw UsageError("one map only");
     }
     if (file.empty() || x.empty() || y.empty()) throw UsageError("needs --x, --y and a MAP");
     if (x == y) throw UsageError("--x and --y name the same parameter");
@@ -105,7 +111,8 @@ int runProfile(Arguments& arguments) {
         if (line.empty()) continue;
         const std::vector<std::string> f = split(line);
         if (f.size() != header.size())
-            throw UsageError(file + ":" + std::to_string(number_) + ": not as many fields as the header");
+            throw UsageError(file + ":" + std::to_string(number_)
+                             + ": not as many fields as the header");
         Best& b = profile[{number(file, number_, f[cx]), number(file, number_, f[cy])}];
         const double chi2 = number(file, number_, f[cc]);
         if (chi2 < b.chi2) {

@@ -2,20 +2,21 @@
 // zero-field model computed directly from the model's curves with the
 // linear parameters found there, those are the best there, and the map is
 // the same bit for bit for any number of threads and any split into parts.
-#include <gtest/gtest.h>
+#include "magnetism/fit_grid.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "magnetism/fit_grid.h"
+#include <gtest/gtest.h>
+
 #include "magnetism/fit_outcome.h"
 #include "magnetism/fit_part_file.h"
 #include "magnetism/fit_report.h"
 #include "magnetism/fit_tables.h"
-#include "magnetism_tool/number_list.h"
 #include "magnetism/magnetism_curves.h"
+#include "magnetism_tool/number_list.h"
 #include "support/same_bits.h"
 
 namespace vandrolik {
@@ -48,7 +49,7 @@ FitProblem aProblem(bool fitG) {
     DataSet m;
     m.kind = DataKind::magnetization;
     for (int k = 1; k <= 4; ++k) {
-        m.T.push_back(k % 2 ? 2.0 : 4.0);
+        m.T.push_back(k % 2 == 1 ? 2.0 : 4.0);
         m.B.push_back(1.5 * k);
         m.y.push_back(0.8 * k);
         m.sigma.push_back(0.05);
@@ -78,7 +79,8 @@ double directChi2(const FitProblem& p, const PairModel& model, const GridValue& 
     }
     const DataSet& mag = p.data[1];
     for (std::size_t i = 0; i < mag.size(); ++i) {
-        const auto c = magnetizationCurve(m, std::span(&mag.B[i], 1), std::span(&mag.T[i], 1), settings);
+        const auto c =
+            magnetizationCurve(m, std::span(&mag.B[i], 1), std::span(&mag.T[i], 1), settings);
         chi2 += std::pow((mag.y[i] - c[0].powder) / mag.sigma[i], 2);
     }
     const DataSet& heat = p.data[2];

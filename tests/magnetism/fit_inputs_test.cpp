@@ -1,11 +1,11 @@
 // What a fit reads: value lists, data files and their faults, and part
 // files, which must give back the whole fit's settings bit for bit and
 // refuse to mix fits.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "magnetism/fit_data.h"
 #include "magnetism/fit_part_file.h"
@@ -15,16 +15,16 @@ namespace vandrolik {
 namespace {
 
 TEST(DataFile, ReadsColumnsByTheirNamesWithOrWithoutSigma) {
-    const DataSet chi = parseDataText("# a comment\nchi, T\n0.5, 2\n\n0.25,4\n", "a.csv",
-                                      DataKind::chiT);
+    const DataSet chi =
+        parseDataText("# a comment\nchi, T\n0.5, 2\n\n0.25,4\n", "a.csv", DataKind::chiT);
     EXPECT_EQ(chi.kind, DataKind::chi);
     EXPECT_EQ(chi.T, (std::vector<double>{2.0, 4.0}));
     EXPECT_EQ(chi.y, (std::vector<double>{0.5, 0.25}));
     EXPECT_EQ(chi.sigma, (std::vector<double>{1.0, 1.0}));
     EXPECT_FALSE(chi.hasSigma);
     EXPECT_EQ(chi.lastLine, 5);
-    const DataSet m = parseDataText("sigma,M,B,T\r\n0.1,1.5,2,1.8\r\n", "m.csv",
-                                    DataKind::magnetization);
+    const DataSet m =
+        parseDataText("sigma,M,B,T\r\n0.1,1.5,2,1.8\r\n", "m.csv", DataKind::magnetization);
     EXPECT_TRUE(m.hasSigma);
     EXPECT_EQ(m.B, (std::vector<double>{2.0}));
     EXPECT_EQ(m.T, (std::vector<double>{1.8}));
@@ -70,8 +70,8 @@ FitProblem aProblem() {
     p.values[axisG] = {2.01};
     p.tip = true;
     p.field = 0.1;
-    DataSet d = parseDataText("T,chiT,sigma\n2,0.1,0.01\n3.3,0.2,0.02\n", "with space\nand line.csv",
-                              DataKind::chiT);
+    DataSet d = parseDataText("T,chiT,sigma\n2,0.1,0.01\n3.3,0.2,0.02\n",
+                              "with space\nand line.csv", DataKind::chiT);
     p.data.push_back(d);
     p.data.push_back(parseDataText("T,B,M\n2,7,5.9\n", "m.csv", DataKind::magnetization));
     return p;
@@ -83,7 +83,7 @@ TEST(PartFile, TheProblemComesBackBitForBit) {
     const FitProblem q = problemFromText(text);
     EXPECT_EQ(problemText(q), text);
     for (int a = 0; a < gridAxes; ++a) EXPECT_EQ(q.values[a], p.values[a]) << gridAxisNames[a];
-    ASSERT_EQ(q.data.size(), 2u);
+    ASSERT_EQ(q.data.size(), 2U);
     EXPECT_EQ(q.data[0].file, p.data[0].file);
     EXPECT_EQ(q.data[0].T, p.data[0].T);
     EXPECT_EQ(q.data[0].sigma, p.data[0].sigma);
@@ -95,8 +95,9 @@ TEST(PartFile, TheProblemComesBackBitForBit) {
 std::string writtenPart(const FitProblem& p, std::size_t part, std::size_t parts,
                         const std::string& name) {
     std::vector<GridValue> grid(p.gridPoints());
-    for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = {0.1 * static_cast<double>(i), 2.0, 1e-4, 0.0, 0.0};
-    const std::string file = testing::TempDir() + name;
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        grid[i] = {0.1 * static_cast<double>(i), 2.0, 1e-4, 0.0, 0.0};
+    std::string file = testing::TempDir() + name;
     std::FILE* f = std::fopen(file.c_str(), "wb");
     const std::string text = partFileText(p, part, parts, grid);
     EXPECT_TRUE(f && std::fwrite(text.data(), 1, text.size(), f) == text.size());
@@ -111,7 +112,8 @@ TEST(PartFile, JoinsTheWholeGridAndRefusesMixedOrMissingParts) {
         parts.push_back(readPartFile(writtenPart(p, k, 3, "part" + std::to_string(k))));
     const auto [q, grid] = joinParts({parts[2], parts[0], parts[1]});
     ASSERT_EQ(grid.size(), p.gridPoints());
-    for (std::size_t i = 0; i < grid.size(); ++i) EXPECT_EQ(grid[i].chi2, 0.1 * static_cast<double>(i));
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        EXPECT_EQ(grid[i].chi2, 0.1 * static_cast<double>(i));
 
     FitProblem other = p;
     other.data[0].y[1] = 0.2000000000000001;

@@ -1,11 +1,11 @@
 // The numerical pieces of the fit against closed forms: chi-square
 // quantiles, bounded linear least squares, Levenberg-Marquardt with its
 // covariance, and the local minima of a grid.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "magnetism/fit_bounded_least_squares.h"
 #include "magnetism/fit_chi_square_quantile.h"
@@ -34,8 +34,8 @@ double closedFormProbability(int nu, double x) {
         sum += term;
         term *= x / (2 * k + 3);
     }
-    return std::erf(std::sqrt(x / 2.0)) -
-           std::sqrt(2.0 * x / 3.14159265358979323846) * std::exp(-x / 2.0) * sum;
+    return std::erf(std::sqrt(x / 2.0))
+           - std::sqrt(2.0 * x / 3.14159265358979323846) * std::exp(-x / 2.0) * sum;
 }
 
 TEST(ChiSquareQuantile, InvertsTheClosedFormDistribution) {
@@ -60,7 +60,7 @@ struct Line {
             a.push_back(1.0);
             b.push_back(t);
             c.push_back(t * t);
-            y.push_back(ya + yb * t + yc * t * t + (i % 2 ? 0.01 : -0.01));
+            y.push_back(ya + yb * t + yc * t * t + (i % 2 == 1 ? 0.01 : -0.01));
             w.push_back(1.0 + 0.1 * i);
         }
     }
@@ -72,8 +72,10 @@ double searchedMinimum(const BoundedProblem& p, double lo, double hi) {
     const int steps = 400;
     for (int i = 0; i <= steps; ++i)
         for (int j = 0; j <= steps; ++j) {
-            const double x0 = std::fmax(p.lower[0], std::fmin(p.upper[0], lo + (hi - lo) * i / steps));
-            const double x1 = std::fmax(p.lower[1], std::fmin(p.upper[1], lo + (hi - lo) * j / steps));
+            const double x0 =
+                std::fmax(p.lower[0], std::fmin(p.upper[0], lo + (hi - lo) * i / steps));
+            const double x1 =
+                std::fmax(p.lower[1], std::fmin(p.upper[1], lo + (hi - lo) * j / steps));
             double s = 0.0;
             for (std::size_t k = 0; k < p.y.size(); ++k) {
                 const double d = p.y[k] - x0 * p.a[0][k] - x1 * p.a[1][k];
@@ -87,9 +89,9 @@ double searchedMinimum(const BoundedProblem& p, double lo, double hi) {
 TEST(BoundedLeastSquares, FindsTheMinimumOverTheBox) {
     struct Case {
         const char* what;
-        double ya, yb;            // the line the data follow
+        double ya, yb;  // the line the data follow
         double lower0, upper0, lower1, upper1;
-        double x0, x1;            // the expected solution (NaN: from the search only)
+        double x0, x1;  // the expected solution (NaN: from the search only)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
@@ -214,11 +216,11 @@ TEST(GridMinima, FindsEachWellOnceAndAFlatValleyOnce) {
         grid[i].chi2 = c;
     }
     const std::vector<std::size_t> minima = gridMinima(p, grid);
-    ASSERT_EQ(minima.size(), 3u);
+    ASSERT_EQ(minima.size(), 3U);
     // Grid point (x, y) has the index 11 x + y, J slowest.
-    EXPECT_EQ(minima[0], 11u * 15 + 7);
-    EXPECT_EQ(minima[1], 11u * 18 + 10);
-    EXPECT_EQ(minima[2], 11u * 4 + 3);
+    EXPECT_EQ(minima[0], 11U * 15 + 7);
+    EXPECT_EQ(minima[1], 11U * 18 + 10);
+    EXPECT_EQ(minima[2], 11U * 4 + 3);
 }
 
 }  // namespace

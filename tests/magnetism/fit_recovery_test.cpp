@@ -1,19 +1,19 @@
 // The fit gives back the parameters that made synthetic data: curves of a
 // known pair with Gaussian noise of a known size (a fixed seed), fitted over
 // a grid that holds the true values only between its points.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "magnetism/fit_grid.h"
 #include "magnetism/fit_outcome.h"
 #include "magnetism/fit_report.h"
-#include "magnetism_tool/number_list.h"
 #include "magnetism/magnetism_curves.h"
+#include "magnetism_tool/number_list.h"
 
 namespace vandrolik {
 namespace {
@@ -22,7 +22,7 @@ struct Truth {
     double J, D, r, g, tip, impurity;
 };
 
-int threads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int threads() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
 
 // chi T at 2, 4, ..., 300 K in a field of 0.1 T, as a SQUID measures it, with
 // noise of standard deviation sigma (cm^3 K mol^-1).
@@ -39,7 +39,8 @@ DataSet chiTData(const Truth& t, double sigma, bool withSigma, std::mt19937_64& 
     const std::vector<CurvePoint> free = susceptibilityCurve(freeIons, 0.1, d.T, settings);
     std::normal_distribution<double> noise(0.0, sigma);
     for (std::size_t i = 0; i < d.T.size(); ++i) {
-        const double chi = (1.0 - t.impurity) * pair[i].powder + t.impurity * free[i].powder + t.tip;
+        const double chi =
+            (1.0 - t.impurity) * pair[i].powder + t.impurity * free[i].powder + t.tip;
         d.y.push_back(chi * d.T[i] + noise(random));
         d.sigma.push_back(withSigma ? sigma : 1.0);
     }
@@ -82,18 +83,60 @@ struct Case {
 
 // The grids step past the true values: none lies on a grid point.
 const Case cases[] = {
-    {"antiferromagnetic, D > 0", {-5.0, 0.5, 0.0, 2.0, 0.0, 0.0}, "-8:-2:0.07", "-2:2:0.07", "0",
-     false, false, false, true},
-    {"ferromagnetic, D < 0", {2.0, -1.0, 0.0, 1.98, 0.0, 0.0}, "0.5:4:0.07", "-2:2:0.07", "0",
-     false, false, false, true},
-    {"E/D = 0.2 searched", {-3.0, 2.0, 0.2, 2.0, 0.0, 0.0}, "-5:-1:0.09", "0.5:3.5:0.09",
-     "0:0.33:0.03", false, false, false, true},
-    {"with TIP and impurity", {-10.0, 1.0, 0.0, 2.0, 2e-4, 0.03}, "-14:-6:0.13", "-2:2:0.13", "0",
-     true, true, false, true},
-    {"without sigma", {-5.0, 0.5, 0.0, 2.02, 0.0, 0.0}, "-8:-2:0.07", "-2:2:0.07", "0", false,
-     false, false, false},
-    {"chi T with M(B), ferromagnetic", {1.0, -0.8, 0.0, 2.0, 0.0, 0.0}, "0.2:2:0.11",
-     "-1.6:1.6:0.11", "0", false, false, true, true},
+    {"antiferromagnetic, D > 0",
+     {-5.0, 0.5, 0.0, 2.0, 0.0, 0.0},
+     "-8:-2:0.07",
+     "-2:2:0.07",
+     "0",
+     false,
+     false,
+     false,
+     true},
+    {"ferromagnetic, D < 0",
+     {2.0, -1.0, 0.0, 1.98, 0.0, 0.0},
+     "0.5:4:0.07",
+     "-2:2:0.07",
+     "0",
+     false,
+     false,
+     false,
+     true},
+    {"E/D = 0.2 searched",
+     {-3.0, 2.0, 0.2, 2.0, 0.0, 0.0},
+     "-5:-1:0.09",
+     "0.5:3.5:0.09",
+     "0:0.33:0.03",
+     false,
+     false,
+     false,
+     true},
+    {"with TIP and impurity",
+     {-10.0, 1.0, 0.0, 2.0, 2e-4, 0.03},
+     "-14:-6:0.13",
+     "-2:2:0.13",
+     "0",
+     true,
+     true,
+     false,
+     true},
+    {"without sigma",
+     {-5.0, 0.5, 0.0, 2.02, 0.0, 0.0},
+     "-8:-2:0.07",
+     "-2:2:0.07",
+     "0",
+     false,
+     false,
+     false,
+     false},
+    {"chi T with M(B), ferromagnetic",
+     {1.0, -0.8, 0.0, 2.0, 0.0, 0.0},
+     "0.2:2:0.11",
+     "-1.6:1.6:0.11",
+     "0",
+     false,
+     false,
+     true,
+     true},
 };
 
 TEST(FitRecovery, SyntheticDataComeBackWithinTheirErrors) {
@@ -113,7 +156,7 @@ TEST(FitRecovery, SyntheticDataComeBackWithinTheirErrors) {
         std::vector<GridValue> grid(p.gridPoints());
         evaluateGrid(p, 0, 1, grid, threads());
         const FitOutcome o = concludeFit(p, std::move(grid), threads());
-        ASSERT_GE(o.reported, 1u);
+        ASSERT_GE(o.reported, 1U);
         // Some minimum within Delta chi^2 holds every true value within
         // three standard errors (with the seed fixed, a fixed outcome; a
         // right fit misses 3 errors with probability 0.3 % a parameter).
@@ -123,12 +166,12 @@ TEST(FitRecovery, SyntheticDataComeBackWithinTheirErrors) {
             bool all = true;
             for (std::size_t j = 0; j < m.free.size(); ++j) {
                 const FreeParameter f = m.free[j];
-                const double truth = f == FreeParameter::J          ? c.truth.J
-                                     : f == FreeParameter::D        ? c.truth.D
-                                     : f == FreeParameter::r        ? c.truth.r
-                                     : f == FreeParameter::g        ? c.truth.g
-                                     : f == FreeParameter::tip      ? c.truth.tip
-                                                                    : c.truth.impurity;
+                const double truth = f == FreeParameter::J     ? c.truth.J
+                                     : f == FreeParameter::D   ? c.truth.D
+                                     : f == FreeParameter::r   ? c.truth.r
+                                     : f == FreeParameter::g   ? c.truth.g
+                                     : f == FreeParameter::tip ? c.truth.tip
+                                                               : c.truth.impurity;
                 const double off = std::fabs(m.values.get(f) - truth);
                 std::printf("  %s minimum %zu: %s = %.6g +- %.3g (true %.6g, off %.2f errors)\n",
                             c.what, k + 1, freeParameterName(f), m.values.get(f), m.errors[j],
@@ -161,7 +204,7 @@ TEST(FitRecovery, PowderChiTOfAnAxialPairReportsBothSignsOfD) {
     std::vector<GridValue> grid(p.gridPoints());
     evaluateGrid(p, 0, 1, grid, threads());
     const FitOutcome o = concludeFit(p, std::move(grid), threads());
-    ASSERT_GE(o.reported, 2u) << fitReport(p, o);
+    ASSERT_GE(o.reported, 2U) << fitReport(p, o);
     const double d1 = o.minima[0].values.model.D1;
     const double d2 = o.minima[1].values.model.D1;
     EXPECT_LT(d1 * d2, 0.0) << fitReport(p, o);
