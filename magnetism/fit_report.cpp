@@ -25,20 +25,6 @@ const char* unitOf(FreeParameter p) {
 
 namespace {
 
-const char* kindName(DataKind k) {
-    switch (k) {
-        case DataKind::chiT:
-            return "chiT";
-        case DataKind::chi:
-            return "chi";
-        case DataKind::magnetization:
-            return "M";
-        case DataKind::heatCapacity:
-            return "C_R";
-    }
-    return "";
-}
-
 std::string padded(std::string s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
@@ -147,7 +133,7 @@ std::string equallyWell(const FitOutcome& o, std::size_t k) {
 std::string fitReport(const FitProblem& p, const FitOutcome& o) {
     std::string out = "Data:";
     for (const DataSet& d : p.data)
-        out += std::string(" ") + kindName(d.kind) + " from " + d.file + " ("
+        out += std::string(" ") + valueColumn(d.kind) + " from " + d.file + " ("
                + std::to_string(d.size()) + " points" + (d.hasSigma ? ", sigma given" : "") + ")";
     out += "\n";
     std::string axes;
