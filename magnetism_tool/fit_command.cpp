@@ -115,7 +115,7 @@ int runFit(Arguments& arguments) {
         } else if (a == "--directions") {
             // At least N directions, as for the curves: the rule of order
             // ceil(sqrt(N)).
-            const int N = parseCount(a, arguments.value(a), 1, 1000000);
+            const int N = parseCount(a, arguments.value(a), 1, 100000);
             problem.powderNodes = 1;
             while (problem.powderNodes * problem.powderNodes < N) ++problem.powderNodes;
         } else if (a == "--minima")
