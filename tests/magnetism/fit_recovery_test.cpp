@@ -14,6 +14,7 @@
 #include "magnetism/fit_report.h"
 #include "magnetism/magnetism_curves.h"
 #include "magnetism_tool/number_list.h"
+#include "support/magnetism_reference.h"
 
 namespace vandrolik {
 namespace {
@@ -148,6 +149,54 @@ TEST(FitRecovery, SyntheticDataComeBackWithinTheirErrors) {
             const double perDof = o.minima[0].chi2 / static_cast<double>(o.minima[0].dof);
             EXPECT_NEAR(perDof, 1.0, 5.0 * std::sqrt(2.0 / static_cast<double>(o.minima[0].dof)));
         }
+    }
+}
+
+TEST(FitRecovery, DataOfTheSpinMatrixReferenceComeBackWithinTheirErrors) {
+    // chi T in the zero-field limit from support/magnetism_reference.h, which
+    // shares no step with the library (its own Hamiltonian from spin
+    // matrices, Jacobi rotations, chi from the second field derivative of the
+    // free energy; the powder value the mean over x, y and z), with noise of
+    // 0.002: a ferromagnetic pair with D < 0 and E/D = 0.1, fitted in the
+    // zero-field limit (a field of 0) with E/D held at its value.
+    const double J = 1.5, D = -1.2, r = 0.1, g = 2.03, sigma = 0.002;
+    const test::ReferenceModel model{J, D, D, r * D, r * D, {g, g, g}};
+    const test::FieldStencil x(model, {1.0, 0.0, 0.0}, 0.0, 1e-2);
+    const test::FieldStencil y(model, {0.0, 1.0, 0.0}, 0.0, 1e-2);
+    const test::FieldStencil z(model, {0.0, 0.0, 1.0}, 0.0, 1e-2);
+    std::mt19937_64 random(11);
+    std::normal_distribution<double> noise(0.0, sigma);
+    FitProblem p;
+    DataSet d;
+    d.kind = DataKind::chiT;
+    for (int k = 1; k <= 150; ++k) {
+        const double T = 2.0 * k;
+        const double chi = (x.zeroFieldChi(T) + y.zeroFieldChi(T) + z.zeroFieldChi(T)) / 3.0;
+        d.T.push_back(T);
+        d.y.push_back(chi * T + noise(random));
+        d.sigma.push_back(sigma);
+    }
+    d.hasSigma = true;
+    p.data.push_back(d);
+    p.values[axisJ] = parseList("list", "0.5:2.5:0.07");
+    p.values[axisD] = parseList("list", "-2:2:0.07");
+    p.values[axisR] = {r};
+    p.values[axisG] = {2.0};
+    p.fitG = true;
+    p.field = 0.0;
+    std::vector<GridValue> grid(p.gridPoints());
+    evaluateGrid(p, 0, 1, grid, threads());
+    const FitOutcome o = concludeFit(p, std::move(grid), threads());
+    ASSERT_GE(o.reported, 1U);
+    const FitMinimum& m = o.minima[0];
+    const double truth[] = {J, D, g};
+    ASSERT_EQ(m.free.size(), 3U);
+    for (std::size_t j = 0; j < 3; ++j) {
+        const double off = std::fabs(m.values.get(m.free[j]) - truth[j]);
+        std::printf("  reference data: %s = %.6g +- %.3g (true %.6g, off %.2f errors)\n",
+                    freeParameterName(m.free[j]), m.values.get(m.free[j]), m.errors[j], truth[j],
+                    off / m.errors[j]);
+        EXPECT_LE(off, 3.0 * m.errors[j]) << fitReport(p, o);
     }
 }
 
