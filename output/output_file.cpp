@@ -28,17 +28,22 @@ std::string temporaryPattern(const std::string& target) {
     return folder + "." + name.substr(0, 200) + ".XXXXXX";
 }
 
+std::error_code systemError(int error) { return {error, std::generic_category()}; }
+
 }  // namespace
 
-std::string followLinks(const std::string& path) {
+std::error_code followLinks(const std::string& path, std::string& target) {
     std::string at = path;
     for (int hops = 0;; ++hops) {
         struct stat s {};
-        if (::lstat(at.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return at;
-        if (hops == 40) throw OutputError(ELOOP, path + ": cannot write");
+        if (::lstat(at.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) {
+            target = at;
+            return {};
+        }
+        if (hops == 40) return systemError(ELOOP);
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
-        if (n < 0) throw OutputError(errno, path + ": cannot write");
+        if (n < 0) return systemError(errno);
         link.resize(static_cast<std::size_t>(n));
         // A relative link is read from the folder that holds it.
         if (link.front() == '/' || at.find('/') == std::string::npos) {
@@ -51,26 +56,31 @@ std::string followLinks(const std::string& path) {
     }
 }
 
-OutputFile::OutputFile(const std::string& path) : name_(path) {
+OutputFile::~OutputFile() { discard(); }
+
+std::error_code OutputFile::open(const std::string& path) {
+    discard();
+    name_ = path;
+    written_ = 0;
     if (path.empty() || path == "-") {
         name_ = "standard output";
         fd_ = STDOUT_FILENO;
-        return;
+        return {};
     }
-    target_ = followLinks(path);
+    if (const std::error_code error = followLinks(path, target_)) return error;
     struct stat s {};
     const bool exists = ::stat(target_.c_str(), &s) == 0;
-    if (exists && S_ISDIR(s.st_mode)) throw OutputError(EISDIR, name_ + ": cannot write");
+    if (exists && S_ISDIR(s.st_mode)) return systemError(EISDIR);
     if (exists && !S_ISREG(s.st_mode)) {
         // A device, a FIFO or a socket: written in place.
         fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0) throw OutputError(errno, name_ + ": cannot write");
+        if (fd_ < 0) return systemError(errno);
         ownsFd_ = true;
-        return;
+        return {};
     }
     std::string temporary = temporaryPattern(target_);
     fd_ = createRegisteredTemporary(temporary);
-    if (fd_ < 0) throw OutputError(errno, name_ + ": cannot create a file beside it");
+    if (fd_ < 0) return systemError(errno);
     ownsFd_ = true;
     temporary_ = temporary;
     // mkstemp makes the file readable by its owner alone; it takes the old
@@ -82,15 +92,14 @@ OutputFile::OutputFile(const std::string& path) : name_(path) {
         if (::fchown(fd_, s.st_uid, s.st_gid) != 0) {
             [[maybe_unused]] const int groupKept = ::fchown(fd_, static_cast<uid_t>(-1), s.st_gid);
         }
-        if (::fchmod(fd_, s.st_mode & 07777) != 0) fail(errno);
+        if (::fchmod(fd_, s.st_mode & 07777) != 0) return fail(errno);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        if (::fchmod(fd_, 0666 & ~mask) != 0) fail(errno);
+        if (::fchmod(fd_, 0666 & ~mask) != 0) return fail(errno);
     }
+    return {};
 }
-
-OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::discard() {
     if (ownsFd_ && fd_ >= 0) ::close(fd_);
@@ -100,38 +109,39 @@ void OutputFile::discard() {
     temporary_.clear();
 }
 
-void OutputFile::fail(int error) {
+std::error_code OutputFile::fail(int error) {
     discard();
-    throw OutputError(error, name_ + ": cannot write");
+    return systemError(error);
 }
 
-void OutputFile::write(std::string_view bytes) {
-    if (fd_ < 0) fail(EBADF);
+std::error_code OutputFile::write(std::string_view bytes) {
+    if (fd_ < 0) return systemError(EBADF);
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(errno);
+            return fail(errno);
         }
         // A write that takes nothing without an error would repeat forever.
-        if (n == 0) fail(ENOSPC);
+        if (n == 0) return fail(ENOSPC);
         written_ += static_cast<std::size_t>(n);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return {};
 }
 
-void OutputFile::commit() {
-    if (fd_ < 0) fail(EBADF);
-    if (!ownsFd_) return;
+std::error_code OutputFile::commit() {
+    if (fd_ < 0) return systemError(EBADF);
+    if (!ownsFd_) return {};
     const int fd = fd_;
     fd_ = -1;
     ownsFd_ = false;
     // A file system may report a failed write only at the close.
-    if (::close(fd) != 0 && errno != EINTR) fail(errno);
-    if (temporary_.empty()) return;
-    const int error = renameRegisteredTemporary(temporary_, target_);
-    if (error != 0) fail(error);
+    if (::close(fd) != 0 && errno != EINTR) return fail(errno);
+    if (temporary_.empty()) return {};
+    if (const int error = renameRegisteredTemporary(temporary_, target_)) return fail(error);
     temporary_.clear();
+    return {};
 }
 
 }  // namespace vandrolik

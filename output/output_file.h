@@ -23,33 +23,27 @@
 
 namespace vandrolik {
 
-// A failure to write an output, with the system's error: what() reads
-// "NAME: cannot write: No space left on device".
-class OutputError : public std::system_error {
-public:
-    OutputError(int error, const std::string& what)
-        : std::system_error(error, std::generic_category(), what) {}
-};
-
+// Each call reports a failure as the system's error (the generic category:
+// ENOSPC for a full device, EFBIG past a file size limit, EISDIR, ELOOP, ...)
+// and none on success; after a failure the output is closed and its
+// temporary file gone, and every later call fails with EBADF.
 class OutputFile {
 public:
-    // path "" or "-": standard output.  Throws OutputError when the target
-    // cannot be opened or no temporary file can be made beside it.
-    explicit OutputFile(const std::string& path);
+    OutputFile() = default;
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // Opens path ("" or "-": standard output): follows its links, and makes
+    // the temporary file beside a regular target or opens any other target.
+    std::error_code open(const std::string& path);
+
     // Writes all of bytes, retrying short writes and interrupted calls.
-    // Throws OutputError for a write that fails (full device, file size
-    // limit, a closed pipe where SIGPIPE is ignored).
-    void write(std::string_view bytes);
+    std::error_code write(std::string_view bytes);
 
     // Closes the file and, for a regular target, renames the temporary file
-    // over it.  Throws OutputError when the close or the rename fails (the
-    // temporary file is then gone).  Writing to standard output, the
-    // descriptor stays open; only a failed write is reported.
-    void commit();
+    // over it.  Writing to standard output, the descriptor stays open.
+    std::error_code commit();
 
     // The bytes the system has taken so far.
     std::size_t written() const { return written_; }
@@ -66,13 +60,13 @@ private:
     bool ownsFd_ = false;
     std::size_t written_ = 0;
 
-    [[noreturn]] void fail(int error);
+    std::error_code fail(int error);
     void discard();
 };
 
-// The path that a chain of symbolic links starting at path leads to, the
-// last name possibly not existing yet; path itself when it is no link.
-// Throws OutputError (ELOOP) for a chain of more than 40 links.
-std::string followLinks(const std::string& path);
+// Sets target to the path that the chain of symbolic links starting at path
+// leads to, the last name possibly not existing yet (path itself when it is
+// no link).  ELOOP for a chain of more than 40 links.
+std::error_code followLinks(const std::string& path, std::string& target);
 
 }  // namespace vandrolik

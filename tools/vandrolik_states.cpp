@@ -5,18 +5,26 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output/output_file.h"
+#include "output/same_file.h"
 #include "solve/batch_solver.h"
 #include "states/gap_check.h"
 #include "states/level_state.h"
@@ -45,8 +53,8 @@ constexpr std::string_view usageText =
     "LEVELS defaults to fort.10, VECTORS to the fort.30 beside LEVELS; the tables must\n"
     "match (256 records for each point of LEVELS with its D1 and w(j) fields).\n"
     "\n"
-    "  -o FILE         write the table to FILE (through a temporary name) instead of\n"
-    "                  standard output\n"
+    "  -o FILE         write the table to FILE (through a temporary name beside it)\n"
+    "                  instead of standard output\n"
     "  --columns N     thin for drawing: per track, in each of N columns of the sweep,\n"
     "                  keep the first and last rows and those of the extreme energies;\n"
     "                  rows grouped by track, each track followed by an empty line\n"
@@ -130,40 +138,18 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// Where the rows go: standard output, or a temporary file beside the output
-// file that is renamed to it once the table is complete.
+// Where the rows go: standard output, or the output file (written under a
+// temporary name beside it and renamed once the table is complete), through
+// a large buffer.  Keeps the end of each point's rows, so that a failed write
+// can say which point is the last one the output holds whole.  A failure is
+// thrown as a std::system_error whose what() reads "NAME: cannot write:
+// No space left on device".
 class Output {
 public:
-    explicit Output(const std::string& path) : path_(path) {
+    explicit Output(const std::string& path) {
+        check(file_.open(path), path.empty() ? std::string("standard output") : path);
         buffer_.resize(bufferBytes + statesRowBytes);
-        if (path_.empty()) {
-            file_ = stdout;
-            return;
-        }
-        temporary_ = path_ + ".XXXXXX";
-        const int fd = ::mkstemp(temporary_.data());
-        if (fd < 0)
-            throw TableError(path_ + ": cannot create a file beside it: " + std::strerror(errno));
-        // mkstemp makes the file readable only by its owner; the table gets
-        // the permissions of any new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        file_ = ::fdopen(fd, "wb");
-        if (file_ == nullptr) {
-            ::close(fd);
-            ::unlink(temporary_.c_str());
-            throw TableError(path_ + ": cannot write: " + std::strerror(errno));
-        }
     }
-    ~Output() {
-        if (!temporary_.empty()) {
-            if (file_ != nullptr) std::fclose(file_);
-            ::unlink(temporary_.c_str());
-        }
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
 
     // Room for one row at the end of the buffer, and the end of that row.
     char* room() { return buffer_.data() + used_; }
@@ -177,75 +163,89 @@ public:
             done(std::copy(part.begin(), part.end(), room()));
         }
     }
+    // The rows of point end here.
+    void endPoint(long point) { pointEnds_.emplace_back(flushed_ + used_, point); }
 
-    // The buffer straight to the file's descriptor (stdio holds nothing:
-    // nothing else writes to it), so that the bytes written are known and
-    // with them the last point written whole.
+    // The buffer to the file's descriptor, the bytes that the system took
+    // counted, and with them the last point written whole.
     void flush() {
-        if (std::fflush(file_) != 0) fail();
-        std::size_t written = 0;
-        while (written < used_) {
-            const ssize_t n = ::write(::fileno(file_), buffer_.data() + written, used_ - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : EIO;
-                passed(written);
-                errno = error;
-                fail();
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        passed(written);
+        const std::string_view bytes(buffer_.data(), used_);
         used_ = 0;
+        const std::error_code error = file_.write(bytes);
+        flushed_ += bytes.size();
+        settle();
+        check(error, file_.name());
     }
-    // The rows of point p are all in the buffer; whole() is the last point
-    // whose rows have all been written.
-    void pointDone(long p) { ends_.push_back({p, used_}); }
-    long whole() const { return whole_; }
-    std::size_t bytesOut() const { return bytesOut_; }
     // Everything out and, for a file, in place under its name.
     void finish() {
         flush();
-        if (std::fflush(file_) != 0) fail();
-        if (temporary_.empty()) return;
-        if (std::fclose(file_) != 0) {
-            file_ = nullptr;
-            fail();
-        }
-        file_ = nullptr;
-        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail();
-        temporary_.clear();
+        check(file_.commit(), file_.name());
     }
+
+    // Whether the rows written so far stay where a later write fails (standard
+    // output, a device, a FIFO), and the output's name.
+    bool keepsRows() const { return !file_.replaces(); }
+    const std::string& name() const { return file_.name(); }
+    // The last point whose rows the output holds whole (0 for none), and
+    // whether it holds the header line.
+    long lastPointWhole() const { return lastWhole_; }
+    bool holdsHeader() const { return file_.written() >= statesHeader.size(); }
 
 private:
     static constexpr std::size_t bufferBytes = std::size_t{1} << 20;
-    std::string path_;
-    std::string temporary_;
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    // The points whose rows end in the buffer, and where.
-    struct PointEnd {
-        long point;
-        std::size_t end;
-    };
-    std::vector<PointEnd> ends_;
-    long whole_ = 0;
-    std::size_t bytesOut_ = 0;
+    std::size_t flushed_ = 0;
+    std::vector<std::pair<std::size_t, long>> pointEnds_;
+    long lastWhole_ = 0;
 
-    // The first bytes of the buffer are written.
-    void passed(std::size_t bytes) {
-        bytesOut_ += bytes;
-        for (const PointEnd& e : ends_) {
-            if (e.end <= bytes) whole_ = e.point;
+    static void check(std::error_code error, const std::string& name) {
+        if (error) throw std::system_error(error, name + ": cannot write");
+    }
+
+    // The points whose rows have gone out whole.
+    void settle() {
+        std::size_t whole = 0;
+        while (whole < pointEnds_.size() && pointEnds_[whole].first <= file_.written()) {
+            lastWhole_ = pointEnds_[whole++].second;
         }
-        ends_.clear();
+        pointEnds_.erase(pointEnds_.begin(), pointEnds_.begin() + static_cast<long>(whole));
     }
+};
 
-    [[noreturn]] void fail() const {
-        throw TableError((path_.empty() ? std::string("standard output") : path_)
-                         + ": cannot write: " + std::strerror(errno));
+// Holds a shared lock on a table while it is read, so that the tables of a
+// run still being written (the program holds a write lock on each) are
+// refused rather than read in part.  Open file description locks, so that
+// the reader's own descriptor of the table neither drops nor meets this one.
+class ReadLock {
+public:
+    explicit ReadLock(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        // A table that cannot be opened is reported by its reader.
+        if (fd_ < 0) return;
+        struct flock whole {};
+        whole.l_type = F_RDLCK;
+        whole.l_whence = SEEK_SET;
+        whole.l_start = 0;
+        whole.l_len = 0;
+        while (::fcntl(fd_, F_OFD_SETLK, &whole) != 0) {
+            if (errno == EINTR) continue;
+            // A file system that does not lock (or a FIFO) is read unlocked.
+            if (errno != EACCES && errno != EAGAIN) break;
+            ::close(fd_);
+            fd_ = -1;
+            throw TableError(path + ": a run of vandrolik is still writing it (it is locked)");
+        }
     }
+    ~ReadLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
+    int fd_ = -1;
 };
 
 // A row point,D1,gap of the gap table.
@@ -265,6 +265,13 @@ long pointsOf(const std::string& levels) {
         throw TableError(levels + ": --columns needs a level table that is a file");
     }
     return static_cast<long>((s.st_size + levelBytesPerPoint - 1) / levelBytesPerPoint);
+}
+
+std::vector<std::string> inputsOf(const Options& o) {
+    std::vector<std::string> inputs = {o.levels};
+    if (!o.vectors.empty()) inputs.push_back(o.vectors);
+    if (!o.gap.empty()) inputs.push_back(o.gap);
+    return inputs;
 }
 
 // The points of the sweep that the Hamiltonian is recovered from: enough to
@@ -301,6 +308,10 @@ void warnOfMisfit(const RecoveredParameters& p) {
 }
 
 int printParameters(const Options& o) {
+    const std::vector<std::string> inputs = inputsOf(o);
+    std::vector<std::unique_ptr<ReadLock>> locks;
+    locks.reserve(inputs.size());
+    for (const std::string& table : inputs) locks.push_back(std::make_unique<ReadLock>(table));
     {
         // The tables must be what the program writes: one pass checks them.
         SweepReader reader(o.levels, o.vectors);
@@ -315,18 +326,15 @@ int printParameters(const Options& o) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// The points that reached the output whole: -1 when not even the header
-// line did.
-long wholePoints(const Output& out) {
-    if (out.whole() == 0 && out.bytesOut() < statesHeader.size()) return -1;
-    return out.whole();
-}
-
-int run(const Options& o, long& written) {
+int run(const Options& o, std::optional<Output>& output) {
+    const std::vector<std::string> inputs = inputsOf(o);
+    std::vector<std::unique_ptr<ReadLock>> locks;
+    locks.reserve(inputs.size());
+    for (const std::string& table : inputs) locks.push_back(std::make_unique<ReadLock>(table));
     SweepReader reader(o.levels, o.vectors);
     const Recovered recovered = reader.readsVectors() ? recover(o) : Recovered{};
     if (reader.readsVectors()) warnOfMisfit(recovered.parameters);
-    Output out(o.output);
+    Output& out = output.emplace(o.output);
     const bool thin = o.columns > 0;
     // The sixteen tracks (or levels), and the gap w(3) - w(1) as a seventeenth
     // line.
@@ -393,7 +401,7 @@ int run(const Options& o, long& written) {
                                             ids[j]));
                 }
             }
-            out.pointDone(point.point);
+            if (!thin) out.endPoint(point.point);
         }
         if (gap && gap->next() != nullptr) {
             gap->fail("the table holds more records than the points of " + o.levels);
@@ -410,16 +418,9 @@ int run(const Options& o, long& written) {
         }
         out.finish();
     } catch (const TableError&) {
-        // On standard output the rows of the points before the fault stay.
-        if (o.output.empty() && !thin) {
-            try {
-                out.flush();
-            } catch (const TableError&) {
-                written = wholePoints(out);
-                throw;
-            }
-        }
-        written = wholePoints(out);
+        // On standard output or a device the rows of the points before the
+        // fault stay.
+        if (out.keepsRows() && !thin) out.flush();
         throw;
     }
     return 0;
@@ -429,17 +430,29 @@ int run(const Options& o, long& written) {
 
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
-    long written = 0;
+    // Before anything is read: an output that is one of the tables would
+    // destroy it.
+    if (const auto same = inputSameAsOutput(options.output, inputsOf(options))) {
+        std::fprintf(
+            stderr, "%s: %s: the output would overwrite its input table %s\n", programName.data(),
+            options.output.empty() ? "standard output" : options.output.c_str(), same->c_str());
+        return 1;
+    }
+    std::optional<Output> out;
     try {
         if (options.parameters) return printParameters(options);
-        return run(options, written);
+        return run(options, out);
     } catch (const std::exception& e) {
         std::string where;
-        if (options.output.empty() && options.columns == 0) {
-            where = written > 0 ? " (the table on standard output stops after point "
-                                      + std::to_string(written) + ")"
-                    : written == 0 ? " (standard output holds the header line only)"
-                                   : " (nothing of the table reached standard output)";
+        if (out && out->keepsRows() && options.columns == 0) {
+            const std::string& name = out->name();
+            if (out->lastPointWhole() > 0) {
+                where = " (the table on " + name + " stops after point "
+                        + std::to_string(out->lastPointWhole()) + ")";
+            } else {
+                where = out->holdsHeader() ? " (" + name + " holds the header line only)"
+                                           : " (nothing of the table reached " + name + ")";
+            }
         }
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s%s\n", programName.data(), e.what(), where.c_str());

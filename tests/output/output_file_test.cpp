@@ -27,16 +27,19 @@ mode_t modeOf(const std::string& path) {
     return s.st_mode & 07777;
 }
 
-void writeWhole(const std::string& path, const std::string& text) {
-    OutputFile out(path);
-    out.write(text);
-    out.commit();
+// Writes text as the whole of path; the first error, or none.
+std::error_code writeWhole(const std::string& path, const std::string& text) {
+    OutputFile out;
+    std::error_code error = out.open(path);
+    if (!error) error = out.write(text);
+    if (!error) error = out.commit();
+    return error;
 }
 
 TEST(OutputFile, ReplacesAFileWholeAndKeepsItsBits) {
     ScratchFolder folder;
     const mode_t oldMask = ::umask(022);
-    writeWhole(folder / "new.csv", "first\n");
+    EXPECT_FALSE(writeWhole(folder / "new.csv", "first\n"));
     EXPECT_EQ(contents(folder / "new.csv"), "first\n");
     EXPECT_EQ(modeOf(folder / "new.csv"), 0644U) << "a new file: 0666 less the umask";
 
@@ -45,8 +48,8 @@ TEST(OutputFile, ReplacesAFileWholeAndKeepsItsBits) {
     ::chmod((folder / "private.csv").c_str(), 0600);
     put(folder / "wide.csv", "old\n");
     ::chmod((folder / "wide.csv").c_str(), 0664);
-    writeWhole(folder / "private.csv", "new\n");
-    writeWhole(folder / "wide.csv", "new\n");
+    EXPECT_FALSE(writeWhole(folder / "private.csv", "new\n"));
+    EXPECT_FALSE(writeWhole(folder / "wide.csv", "new\n"));
     ::umask(oldMask);
     EXPECT_EQ(modeOf(folder / "private.csv"), 0600U);
     EXPECT_EQ(modeOf(folder / "wide.csv"), 0664U);
@@ -59,8 +62,9 @@ TEST(OutputFile, TheOldFileStaysUntilTheCommit) {
     ScratchFolder folder;
     put(folder / "levels.csv", "old\n");
     {
-        OutputFile out(folder / "levels.csv");
-        out.write("new, not finished\n");
+        OutputFile out;
+        ASSERT_FALSE(out.open(folder / "levels.csv"));
+        ASSERT_FALSE(out.write("new, not finished\n"));
         EXPECT_EQ(contents(folder / "levels.csv"), "old\n") << "written before the commit";
         EXPECT_EQ(folder.names().size(), 2U) << "the temporary file lies beside the target";
     }
@@ -76,20 +80,23 @@ TEST(OutputFile, FollowsLinksToTheFileTheyName) {
     std::filesystem::create_symlink("data/table.csv", folder / "first");
     std::filesystem::create_symlink("first", folder / "second");
     std::filesystem::create_symlink("data/later.csv", folder / "dangling");
-    writeWhole(folder / "second", "new\n");
-    writeWhole(folder / "dangling", "later\n");
+    EXPECT_FALSE(writeWhole(folder / "second", "new\n"));
+    EXPECT_FALSE(writeWhole(folder / "dangling", "later\n"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "first"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "second"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling"));
     EXPECT_EQ(contents(folder / "data/table.csv"), "new\n");
     EXPECT_EQ(contents(folder / "data/later.csv"), "later\n");
-    EXPECT_EQ(followLinks(folder / "second"), folder / "data/table.csv");
+    std::string target;
+    EXPECT_FALSE(followLinks(folder / "second", target));
+    EXPECT_EQ(target, folder / "data/table.csv");
 
     std::filesystem::create_symlink("loop", folder / "loop");
-    EXPECT_THROW(OutputFile(folder / "loop"), OutputError);
+    EXPECT_EQ(writeWhole(folder / "loop", "x"), std::errc::too_many_symbolic_link_levels);
 }
 
-// Each case: the output and the error that writing to it must report.
+// Each case: the output and the system's error that writing to it must
+// report.
 TEST(OutputFile, ReportsTheCauseOfAFailedOutput) {
     ScratchFolder folder;
     std::filesystem::create_symlink("/dev/full", folder / "full");
@@ -105,16 +112,9 @@ TEST(OutputFile, ReportsTheCauseOfAFailedOutput) {
         {folder / "missing/table.csv", ENOENT},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            OutputFile out(c.path);
-            out.write(std::string(1 << 16, 'x'));
-            out.commit();
-            ADD_FAILURE() << "no failure reported";
-        } catch (const OutputError& e) {
-            EXPECT_EQ(e.code().value(), c.error) << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind(c.path + ": cannot ", 0), 0U) << e.what();
-        }
+        const std::error_code error = writeWhole(c.path, std::string(1 << 16, 'x'));
+        EXPECT_EQ(error.value(), c.error) << c.path << ": " << error.message();
+        EXPECT_EQ(error.category(), std::generic_category()) << c.path;
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "full")) << "the link was replaced";
     EXPECT_EQ(folder.names(), (std::set<std::string>{"folder", "full"}));
@@ -122,13 +122,16 @@ TEST(OutputFile, ReportsTheCauseOfAFailedOutput) {
 
 TEST(OutputFile, WritesDevicesAndFifosStraight) {
     ScratchFolder folder;
-    writeWhole("/dev/null", "discarded\n");
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    // A device that discards what it is given; the test would replace it if
+    // it were a regular file, so it runs only on the device.
+    if (!std::filesystem::is_character_file("/dev/zero")) GTEST_SKIP() << "/dev/zero is no device";
+    EXPECT_FALSE(writeWhole("/dev/zero", "discarded\n"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
 
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     const int reader = ::open((folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    writeWhole(folder / "fifo", "through the fifo\n");
+    EXPECT_FALSE(writeWhole(folder / "fifo", "through the fifo\n"));
     char got[64] = {};
     EXPECT_EQ(::read(reader, got, sizeof got), 17);
     ::close(reader);
@@ -157,11 +160,8 @@ TEST(OutputFile, AFileSizeLimitLeavesTheOldFile) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            writeWhole(folder / "table.csv", std::string(5000, 'x'));
-        } catch (const OutputError& e) {
-            ::_exit(e.code().value() == EFBIG ? 3 : 4);
-        }
+        const std::error_code error = writeWhole(folder / "table.csv", std::string(5000, 'x'));
+        ::_exit(error.value() == EFBIG ? 3 : 4);
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "not the file size limit's EFBIG";
@@ -175,8 +175,8 @@ TEST(OutputFile, TheSignalsThatEndAToolRemoveTheTemporaryFile) {
         ScratchFolder folder;
         put(folder / "table.csv", "old\n");
         const int status = inChild([&] {
-            OutputFile out(folder / "table.csv");
-            out.write("half a table\n");
+            OutputFile out;
+            if (out.open(folder / "table.csv") || out.write("half a table\n")) ::_exit(6);
             ::raise(signal);
             ::_exit(5);
         });

@@ -30,7 +30,7 @@ TEST(InputSameAsOutput, FindsAnInputUnderAnyOfItsNames) {
         {folder / "link", folder / "fort.10"},
         {folder / "hard", folder / "fort.30"},
         {folder / "states.csv", std::nullopt},  // not there yet
-        {"/dev/null", std::nullopt},
+        {"/dev/zero", std::nullopt},            // a device: writing there destroys no input
     };
     for (const Case& c : cases) {
         EXPECT_EQ(inputSameAsOutput(c.output, inputs), c.same) << c.output;

@@ -423,9 +423,8 @@ TEST(SweepStates, RefusesBadTablesWithOneLine) {
     std::filesystem::remove(dir / "fort.30");
     const auto missing = runStates(dir.path(), {});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err,
-              "vandrolik-states: fort.30: cannot open: No such file or directory"
-              " (standard output holds the header line only)\n");
+    EXPECT_EQ(missing.err, "vandrolik-states: fort.30: cannot open: No such file or directory\n")
+        << "nothing was written, so there is no place where the table stops";
 }
 
 // Every field of the table is one that Python's float and gnuplot read: no
