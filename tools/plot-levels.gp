@@ -187,7 +187,7 @@ if (drawn eq "S") {
              title "½ S = 1 + ½ S = 3"
 }
 if (drawn eq "P12") {
-    set key inside left top vertical samplen 2 box opaque title "exchange parity P12"
+    set key horizontal at graph 0.5, graph 1.0 center bottom samplen 2 noopaque nobox title "exchange parity P12"
     plot states index 0 skip 1 using col_D1:col_value pt 7 ps dot lw 2.2 \
              lc rgb rgbText(neutral) notitle, \
          states index 0 skip 1 using col_D1:col_value:(rgbOf(0)) pt 7 ps dot \
@@ -197,7 +197,7 @@ if (drawn eq "P12") {
          NaN with lines lw 4 lc rgb rgbText(neutral) title "not a symmetry here"
 }
 if (drawn eq "blocks") {
-    set key inside left top vertical samplen 2 box opaque title "block of M"
+    set key horizontal at graph 0.5, graph 1.0 center bottom samplen 2 noopaque nobox title "block of M"
     plot states index 0 skip 1 using col_D1:col_value pt 7 ps dot lw 2.2 \
              lc rgb rgbText(neutral) notitle, \
          states index 0 skip 1 using col_D1:col_value:(rgbOf(0)) pt 7 ps dot \
