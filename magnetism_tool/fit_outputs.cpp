@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 #include "magnetism/fit_outcome.h"
 #include "magnetism/fit_report.h"
 #include "magnetism/fit_tables.h"
+#include "output/output_file.h"
 
 namespace vandrolik {
 
@@ -41,31 +40,14 @@ bool takeFitOutput(std::string_view option, Arguments& arguments, FitOutputs& ou
     return true;
 }
 
+// Through the output library: under a temporary name beside the file,
+// renamed over it once whole (output/output_file.h).
 void writeTextFile(const std::string& path, const std::string& text) {
-    auto fail = [&](int saved, const std::string& temporary) {
-        if (!temporary.empty()) ::unlink(temporary.c_str());
-        throw std::runtime_error(path + ": cannot write: " + std::strerror(saved));
-    };
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) fail(errno, "");
-    // mkstemp makes the file private; a result gets the mode of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int saved = n < 0 ? errno : EIO;
-            ::close(fd);
-            fail(saved, temporary);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) fail(errno, temporary);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, temporary);
+    OutputFile out;
+    std::error_code error = out.open(path);
+    if (!error) error = out.write(text);
+    if (!error) error = out.commit();
+    if (error) throw std::runtime_error(path + ": cannot write: " + error.message());
 }
 
 std::string curvesFile(const std::string& name, const FitProblem& p, std::size_t k) {
