@@ -121,7 +121,8 @@ const std::array<IonPairState, productStateCount>& IonPairLevels::at(double D1) 
         for (std::size_t b = 0; b < levels; ++b) {
             IonPairState& state = states_[productOf(a, b)];
             state = IonPairState{};
-            state.energy = solved[0].energy[a] + solved[1].energy[b];
+            state.ionEnergy = {solved[0].energy[a], solved[1].energy[b]};
+            state.energy = state.ionEnergy[0] + state.ionEnergy[1];
             // |ab> on the product states; for a pair of a level and another
             // of the same energies (a, b) and (b, a) are degenerate, and the
             // pair of states is made from the one with a < b.

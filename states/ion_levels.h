@@ -34,6 +34,8 @@ struct IonPairState {
     std::array<int, 8> index{};  // 0-based product state
     std::array<double, 8> coefficient{};
     double energy = 0;
+    // The energies of the two ions' levels, e_a and e_b.
+    std::array<double, 2> ionEnergy{};
 };
 
 class IonPairLevels {

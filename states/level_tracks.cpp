@@ -5,6 +5,8 @@
 #include <complex>
 #include <numeric>
 
+#include "states/spin_in_span.h"
+
 namespace vandrolik {
 
 namespace {
@@ -13,7 +15,6 @@ constexpr std::size_t n16 = productStateCount;
 constexpr auto sectorCount = static_cast<std::size_t>(Sector::count);
 
 using Complex = std::complex<double>;
-using ComplexVector = std::array<Complex, n16>;
 
 // Energies this close, relative to the largest magnitude of the point, are
 // taken as one degenerate group: the table shows six significant digits.
@@ -85,23 +86,6 @@ ComplexVector vectorOf(const SweepPoint& point, std::size_t j) {
     ComplexVector z{};
     for (std::size_t k = 0; k < n16; ++k) z[k] = Complex(point.re[j][k], point.im[j][k]);
     return z;
-}
-
-double squaredNorm(const ComplexVector& z) {
-    double n = 0;
-    for (const Complex& c : z) n += std::norm(c);
-    return n;
-}
-
-// <a|b>, without a library call for the complex product.
-Complex inner(const ComplexVector& a, const ComplexVector& b) {
-    double re = 0;
-    double im = 0;
-    for (std::size_t k = 0; k < n16; ++k) {
-        re += (a[k].real() * b[k].real()) + (a[k].imag() * b[k].imag());
-        im += (a[k].real() * b[k].imag()) - (a[k].imag() * b[k].real());
-    }
-    return {re, im};
 }
 
 // The state of a vector made from the group's table vectors, taken as
@@ -187,11 +171,26 @@ std::array<int, n16> assignSectors(const SectorMap& map, const std::array<LevelS
     return sector;
 }
 
+// v made orthogonal to the first count vectors of made and normalised;
+// false where nothing of it is left outside their span.
+bool orthonormalised(ComplexVector& v, const std::array<ComplexVector, n16>& made,
+                     std::size_t count) {
+    for (std::size_t m = 0; m < count; ++m) {
+        const Complex c = inner(made[m], v);
+        for (std::size_t k = 0; k < n16; ++k) v[k] -= c * made[m][k];
+    }
+    const double norm = squaredNorm(v);
+    if (!(norm > sameEnergy)) return false;
+    for (Complex& c : v) c /= std::sqrt(norm);
+    return true;
+}
+
 // Within each degenerate group, the state of each level in the basis
 // adapted to the scheme: for each sector, the parts of the group's vectors
-// in it, the largest first, made orthogonal to each other, given to the
-// group's levels of that sector in their order.  Which mixture of the group
-// the solver returned does not matter.
+// in it, the largest first, made orthogonal to each other; within their
+// span the eigenstates of what is left of S^2, given to the group's levels
+// of that sector in their order, lowest <S^2> first.  Which mixture of the
+// group the solver returned does not matter.
 void adaptToSectors(const SweepPoint& point, const SymmetryScheme& scheme,
                     const std::array<std::size_t, n16>& group, const std::array<int, n16>& sector,
                     std::array<LevelState, n16>& states) {
@@ -201,7 +200,15 @@ void adaptToSectors(const SweepPoint& point, const SymmetryScheme& scheme,
         std::array<bool, n16> done{};
         for (std::size_t i = begin; i < end; ++i) {
             if (done[i]) continue;
-            // The parts of the group in the sector of level i, largest first.
+            // The levels of the sector of level i, and the parts of the
+            // group in that sector, largest first.
+            std::array<std::size_t, n16> levels{};
+            std::size_t levelCount = 0;
+            for (std::size_t l = i; l < end; ++l) {
+                if (sector[l] != sector[i]) continue;
+                done[l] = true;
+                levels[levelCount++] = l;
+            }
             std::array<ComplexVector, n16> parts{};
             std::array<std::size_t, n16> order{};
             std::size_t count = 0;
@@ -213,29 +220,52 @@ void adaptToSectors(const SweepPoint& point, const SymmetryScheme& scheme,
                              [&](std::size_t a, std::size_t b) {
                                  return squaredNorm(parts[a]) > squaredNorm(parts[b]);
                              });
+            // As many of them as the sector has levels, each part that is
+            // not in the span of those made.
             std::array<ComplexVector, n16> made{};
             std::size_t madeCount = 0;
-            std::size_t next = 0;
-            for (std::size_t l = i; l < end; ++l) {
-                if (sector[l] != sector[i]) continue;
-                done[l] = true;
-                // The next part that is not in the span of those made.
-                while (next < count) {
-                    ComplexVector v = parts[order[next++]];
-                    for (std::size_t m = 0; m < madeCount; ++m) {
-                        const Complex c = inner(made[m], v);
-                        for (std::size_t k = 0; k < n16; ++k) v[k] -= c * made[m][k];
-                    }
-                    const double norm = squaredNorm(v);
-                    if (!(norm > sameEnergy)) continue;
-                    for (Complex& c : v) c /= std::sqrt(norm);
-                    made[madeCount++] = v;
-                    states[l] = describeMade(v, halfUnits);
-                    break;
-                }
+            for (std::size_t next = 0; next < count && madeCount < levelCount; ++next) {
+                ComplexVector v = parts[order[next]];
+                if (orthonormalised(v, made, madeCount)) made[madeCount++] = v;
+            }
+            spinEigenstatesInSpan(std::span<ComplexVector>(made.data(), madeCount));
+            for (std::size_t m = 0; m < madeCount; ++m) {
+                states[levels[m]] = describeMade(made[m], halfUnits);
             }
         }
     });
+}
+
+// Levels j < l of one group and one sector at J = 0 that are of one
+// unordered pair of the ions' levels, by their energies (ions with different
+// terms name their levels differently, but where both have the same levels
+// (a, b) and (b, a) have the same two energies): the eigenstates of S^2 in
+// the span of their states made, the lower <S^2> to j.
+void spinStatesOfOnePair(const std::array<IonPairState, n16>& pairs,
+                         const std::array<int, n16>& pairOf,
+                         const std::array<int, n16>& sectorOfLevel, std::size_t begin,
+                         std::size_t end, double halfUnits,
+                         const std::array<ComplexVector, n16>& made,
+                         std::array<LevelState, n16>& states) {
+    const auto same = [](double u, double v) {
+        return std::fabs(u - v) <= sameModelEnergy * (1 + std::fabs(u));
+    };
+    const auto onePair = [&](std::size_t j, std::size_t l) {
+        const auto& x = pairs[static_cast<std::size_t>(pairOf[j])].ionEnergy;
+        const auto& y = pairs[static_cast<std::size_t>(pairOf[l])].ionEnergy;
+        return (same(x[0], y[0]) && same(x[1], y[1])) || (same(x[0], y[1]) && same(x[1], y[0]));
+    };
+    for (std::size_t j = begin; j + 1 < end; ++j) {
+        for (std::size_t l = j + 1; l < end; ++l) {
+            if (!onePair(j, l) || sectorOfLevel[l] != sectorOfLevel[j]) continue;
+            std::array<ComplexVector, n16> span{made[j]};
+            span[1] = made[l];
+            if (!orthonormalised(span[1], span, 1)) continue;
+            spinEigenstatesInSpan(std::span<ComplexVector>(span.data(), 2));
+            states[j] = describeMade(span[0], halfUnits);
+            states[l] = describeMade(span[1], halfUnits);
+        }
+    }
 }
 
 bool allFinite(const std::array<ExpField, n16>& energies) {
@@ -368,7 +398,10 @@ bool LevelTracks::byIonLevels(const SweepPoint& point, std::array<LevelState, n1
     // sum over the group of z_i <z_i|s> / <z_i|z_i>.  The group's pairs go to
     // its rows in the order of their energies (the rows' order), and pairs
     // of one energy, (a, b) and (b, a) of ions with the same levels, in the
-    // order of their indices, whatever mixture the solver returned.
+    // order of their indices, whatever mixture the solver returned.  Levels
+    // of one unordered pair {a, b} and one sector that are still together
+    // (where both ions have the same levels but the sweep keeps no exchange
+    // symmetry, as at D1 = 0) take the eigenstates of S^2 in their span.
     const auto group = degenerateGroups(point.energies);
     forEachGroup(group, [&](std::size_t begin, std::size_t end) {
         if (end - begin < 2) return;
@@ -380,9 +413,11 @@ bool LevelTracks::byIonLevels(const SweepPoint& point, std::array<LevelState, n1
                       return std::fabs(ea - eb) > tie ? ea < eb : a < b;
                   });
         const double halfUnits = groupHalfUnits(point, begin, end);
+        std::array<ComplexVector, n16> made{};
+        std::array<int, n16> sectorOfLevel{};
         for (std::size_t j = begin; j < end; ++j) {
             const auto c = static_cast<std::size_t>(pairOf[j]);
-            ComplexVector v{};
+            ComplexVector& v = made[j];
             for (std::size_t i = begin; i < end; ++i) {
                 const ComplexVector z = vectorOf(point, i);
                 for (std::size_t k = 0; k < n16; ++k) v[k] += z[k] * overlap[i][c];
@@ -391,7 +426,11 @@ bool LevelTracks::byIonLevels(const SweepPoint& point, std::array<LevelState, n1
             if (!(norm > 0)) continue;
             for (Complex& x : v) x /= std::sqrt(norm);
             states[j] = describeMade(v, halfUnits);
+            const auto& fine = states[j].sectors;
+            const auto largest = std::max_element(fine.begin(), fine.end()) - fine.begin();
+            sectorOfLevel[j] = sectorMap_[static_cast<std::size_t>(largest)];
         }
+        spinStatesOfOnePair(pairs, pairOf, sectorOfLevel, begin, end, halfUnits, made, states);
     });
     const bool known = pairTracks_[0] != 0;
     if (!known) {

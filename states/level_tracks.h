@@ -25,6 +25,9 @@
 // summed weights of the group in each sector still count how many of its
 // levels belong there, and each is given to one of them, with the state of
 // the group that lies in its sector (at J = 0, the state of its (a, b)).
+// Levels of the group that share a sector (at J = 0, an unordered pair
+// {a, b}) take the eigenstates of S^2 within their span, lowest first
+// (states/spin_in_span.h).
 //
 // Tracks are numbered 1..16 by energy at the first point whose sixteen
 // energies are finite.  At a point without vectors (where the solver did not

@@ -258,6 +258,41 @@ TEST(SweepSymmetry, DegenerateLevelsReadPlusOrMinusOneForP12) {
     }
 }
 
+// At D1 = 0 without exchange the field alone splits the levels, by M: the
+// levels of one M are degenerate, and where the ions are not equivalent
+// nothing but S^2 is left to tell the states of one unordered pair of m
+// apart.  On |m1, m2>, |m2, m1> S^2 is 15/2 + 2 m1 m2 on the diagonal and
+// the flip-flop element between them where m1 - m2 = 1 (sqrt 3 sqrt 3 = 3
+// for 3/2, 1/2; 2 x 2 = 4 for 1/2, -1/2): so S^2 = 6 and 12 at M = 2 (P12 =
+// -1, +1), 3 and 11 for 1/2, -1/2 at M = 0, and 3, 3 for 3/2, -3/2, 6, 6 for
+// 3/2, -1/2, 8 for 1/2, 1/2, whatever the solver returned.
+TEST(SweepSymmetry, DegenerateLevelsOfOnePairTakeTheStatesOfSquaredSpin) {
+    const std::map<int, std::multiset<double>> expected = {
+        {-3, {12}},     {-2, {6, 12}}, {-1, {6, 6, 8}}, {0, {3, 3, 3, 11}},
+        {1, {6, 6, 8}}, {2, {6, 12}},  {3, {12}},
+    };
+    for (const char* answers : {"0\n-1 1 1\n0\n0.1 0.2\n1\n", "0\n-0.5 0.5 0.25\n0\n0.3 0\n1\n",
+                                "0\n-2 2 1\n0\n0 -0.2\n1\n"}) {
+        SCOPED_TRACE(answers);
+        ScratchDirectory dir;
+        const Points points = sweepStates(dir, answers);
+        std::size_t seen = 0;
+        for (const auto& levels : points) {
+            if (levels[0].D1 != 0) continue;
+            ++seen;
+            std::map<int, std::multiset<double>> S2;
+            for (const StatesRow& r : levels) {
+                S2[static_cast<int>(r.M)].insert(r.S2);
+                if (std::fabs(r.M) == 2) {
+                    EXPECT_EQ(r.P12, r.S2 == 12 ? 1 : -1) << r.level;
+                }
+            }
+            EXPECT_EQ(S2, expected);
+        }
+        EXPECT_EQ(seen, 1U);
+    }
+}
+
 // One line of --parameters, "NAME = VALUE[ cm-1] (±BOUND)".
 struct Recovered {
     double value = NAN;
