@@ -441,17 +441,29 @@ TEST(SweepSymmetry, DerivedColumnsCarryOnlyTheDigitsTheComponentsSupport) {
         EXPECT_EQ(std::string(out, writeResolved(c.x, c.resolution, out)), c.text) << c.x;
     }
     // The S = 0 level of strong antiferromagnetic exchange at D1 = 0: M and
-    // S2 vanish to far below the components' digits.
-    ScratchDirectory dir;
-    const Points points = sweepStates(dir, "-5\n0 0 1\n0\n0.1 0.2\n1\n");
-    ASSERT_EQ(points.size(), 1U);
-    const StatesRow& ground = points[0][0];
-    EXPECT_EQ(ground.stateS, 0);
-    EXPECT_EQ(ground.M, 0);
-    EXPECT_EQ(ground.S2, 0);
-    EXPECT_EQ(ground.S, 0);
-    EXPECT_EQ(ground.spinWeights[0], 1);
-    EXPECT_EQ(ground.P12, -1);
+    // S2 vanish to far below the components' digits, on a sweep of that one
+    // point (ratios unknown) and on sweeps through it of every kind of
+    // rhombic terms.
+    for (const char* answers :
+         {"-5\n0 0 1\n0\n0.1 0.2\n1\n", "-5\n-5 5 0.1\n0\n0.1 0.2\n1\n",
+          "-5\n-5 5 0.1\n0\n0.1 0.1\n1\n", "-5\n-1 1 0.5\n0\n0.2 -0.2\n1\n"}) {
+        SCOPED_TRACE(answers);
+        ScratchDirectory dir;
+        const Points points = sweepStates(dir, answers);
+        std::size_t seen = 0;
+        for (const auto& levels : points) {
+            if (levels[0].D1 != 0) continue;
+            ++seen;
+            const StatesRow& ground = levels[0];
+            EXPECT_EQ(ground.stateS, 0);
+            EXPECT_EQ(ground.M, 0);
+            EXPECT_EQ(ground.S2, 0);
+            EXPECT_EQ(ground.S, 0);
+            EXPECT_EQ(ground.spinWeights[0], 1);
+            EXPECT_EQ(ground.P12, -1);
+        }
+        EXPECT_EQ(seen, 1U);
+    }
 }
 
 // The weights of S = 0..3 add up to 1 on every level and, over the sixteen
