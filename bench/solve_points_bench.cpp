@@ -12,6 +12,7 @@
 
 #include "solve/solve_points.h"
 #include "solve/solver_arrays.h"
+#include "solve/want.h"
 #include "sweep_batch.h"
 
 namespace vandrolik {
@@ -21,11 +22,7 @@ PairParametersOf<Lanes> tinyD1Points() {
     PairParametersOf<Lanes> p;
     for (int k = 0; k < laneCount; ++k) {
         const double D1 = 5.9e-300 + k * 1e-301;
-        lane(p.J, k) = 1.0;
-        lane(p.D1, k) = D1;
-        lane(p.E1, k) = D1 * 0.1;
-        lane(p.D2, k) = D1;
-        lane(p.E2, k) = D1 * 0.2;
+        setLane(p, k, {1.0, D1, D1 * 0.1, D1, D1 * 0.2});
     }
     return p;
 }
@@ -35,11 +32,10 @@ using Batch = SolverArrays<Lanes>;
 
 void solveBatch(benchmark::State& state, PairParametersOf<Lanes> p) {
     Batch b;
-    const auto matz = static_cast<std::int32_t>(state.range(0));
+    const Want want = wantOfMatz(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);
-        solvePoints(p, matz, b.ar.data(), b.ai.data(), b.w.data(), b.zr.data(), b.zi.data(),
-                    b.worke.data(), b.worke2.data(), b.worktau.data(), b.ierr);
+        solvePoints(p, want, b);
         benchmark::DoNotOptimize(b.w.data());
         benchmark::DoNotOptimize(b.zi.data());
         benchmark::ClobberMemory();

@@ -24,11 +24,7 @@ PairParametersOf<T> benchmarkPoints() {
         PairParametersOf<Lanes> p;
         for (int k = 0; k < laneCount; ++k) {
             const double D1 = sweepPoint.D1 + k * 0.0001;
-            lane(p.J, k) = sweepPoint.J;
-            lane(p.D1, k) = D1;
-            lane(p.E1, k) = D1 * 0.1;
-            lane(p.D2, k) = D1;
-            lane(p.E2, k) = D1 * 0.2;
+            setLane(p, k, {sweepPoint.J, D1, D1 * 0.1, D1, D1 * 0.2});
         }
         return p;
     }

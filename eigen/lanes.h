@@ -348,19 +348,50 @@ inline void keepLoaded(V& x) {
 // ---- Lane by lane ----------------------------------------------------------------
 // For the rare steps where the matrices of a batch need different elements
 // (the largest of the lanes' own indices, an exchange of a lane's own
-// columns).
-// The lanes of a batch lie in order in memory, the registers one after the
-// other.
+// columns), and for filling a batch point by point.  Lane k is element k of
+// a register, taken with the compiler's vector subscript; of a pair of
+// registers, element k of the low one or element k - registerLanes of the
+// high one.  lane(x, k) reads it, setLane(x, k, v) replaces it.
 
-inline double& lane(double& x, int /*k*/) { return x; }
-inline double& lane(Lanes& x, int k) { return reinterpret_cast<double*>(&x)[k]; }
-inline double lane(const Lanes& x, int k) { return reinterpret_cast<const double*>(&x)[k]; }
+inline double lane(double x, int /*k*/) { return x; }
+inline void setLane(double& x, int /*k*/, double v) { x = v; }
 inline std::int32_t lane(std::int32_t x, int /*k*/) { return x; }
-inline std::int32_t lane(const LaneInts& x, int k) {
-    return static_cast<std::int32_t>(reinterpret_cast<const std::int64_t*>(&x)[k]);
-}
-inline std::int32_t& lane(LaneErrors& x, int k) { return x[static_cast<std::size_t>(k)]; }
 inline bool lane(bool m, int /*k*/) { return m; }
+
+#if VANDROLIK_LANE_REGISTERS == 1
+inline double lane(const Lanes& x, int k) { return x[k]; }
+inline void setLane(Lanes& x, int k, double v) { x[k] = v; }
+inline std::int64_t laneBits(const LaneInts& x, int k) { return x[k]; }
+inline void setLaneBits(LaneInts& x, int k, std::int64_t v) { x[k] = v; }
+#else
+inline double lane(const Lanes& x, int k) {
+    return k < registerLanes ? x.lo[k] : x.hi[k - registerLanes];
+}
+inline void setLane(Lanes& x, int k, double v) {
+    if (k < registerLanes) {
+        x.lo[k] = v;
+    } else {
+        x.hi[k - registerLanes] = v;
+    }
+}
+inline std::int64_t laneBits(const LaneInts& x, int k) {
+    return k < registerLanes ? x.lo[k] : x.hi[k - registerLanes];
+}
+inline void setLaneBits(LaneInts& x, int k, std::int64_t v) {
+    if (k < registerLanes) {
+        x.lo[k] = v;
+    } else {
+        x.hi[k - registerLanes] = v;
+    }
+}
+#endif
+
+// An index or a mask of lane k (a mask is -1 where it holds, 0 elsewhere).
+inline std::int32_t lane(const LaneInts& x, int k) {
+    return static_cast<std::int32_t>(laneBits(x, k));
+}
+inline std::int32_t lane(const LaneErrors& x, int k) { return x[static_cast<std::size_t>(k)]; }
+inline void setLane(LaneErrors& x, int k, std::int32_t v) { x[static_cast<std::size_t>(k)] = v; }
 
 // f(k) for every lane k where m holds, in increasing k.
 template <typename F>
@@ -397,8 +428,7 @@ inline void setErrorsWhere(LaneErrors& e, const LaneInts& m, std::int32_t value)
 inline bool whereZero(std::int32_t e) { return e == 0; }
 inline LaneInts whereZero(const LaneErrors& e) {
     LaneInts m{};
-    auto* bits = reinterpret_cast<std::int64_t*>(&m);
-    for (int k = 0; k < laneCount; ++k) bits[k] = e[static_cast<std::size_t>(k)] == 0 ? -1 : 0;
+    for (int k = 0; k < laneCount; ++k) setLaneBits(m, k, lane(e, k) == 0 ? -1 : 0);
     return m;
 }
 

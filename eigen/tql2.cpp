@@ -155,12 +155,12 @@ void tql2(std::int32_t nm, std::int32_t n, T* dp, T* ep, T* zp, ErrorsOf<T>& ier
         }
         forEachLane(both(alive, k != i), [&](int at) {
             const std::int32_t kk = lane(k, at);
-            lane(d(kk), at) = lane(d(i), at);
-            lane(d(i), at) = lane(p, at);
+            setLane(d(kk), at, lane(d(i), at));
+            setLane(d(i), at, lane(p, at));
             for (std::int32_t row = 1; row <= n; ++row) {
                 const double t = lane(z(row, i), at);
-                lane(z(row, i), at) = lane(z(row, kk), at);
-                lane(z(row, kk), at) = t;
+                setLane(z(row, i), at, lane(z(row, kk), at));
+                setLane(z(row, kk), at, t);
             }
         });
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eigen/lane_width.h"
+#include "eigen/lanes.h"
 #include "hamiltonian/pair_parameters.h"
 
 namespace vandrolik {
@@ -14,6 +14,15 @@ inline namespace VANDROLIK_LANES {
 // every lane has the bits of the call with double on its parameters.
 template <typename T>
 void pairham(const PairParametersOf<T>& params, T* ar, T* ai);
+
+// Puts the parameters of point p into lane k of a batch.
+inline void setLane(PairParametersOf<Lanes>& batch, int k, const PairParameters& p) {
+    setLane(batch.J, k, p.J);
+    setLane(batch.D1, k, p.D1);
+    setLane(batch.E1, k, p.E1);
+    setLane(batch.D2, k, p.D2);
+    setLane(batch.E2, k, p.E2);
+}
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -19,5 +19,12 @@ inline namespace VANDROLIK_LANES {
 template <typename T, typename F>
 void pairhamInField(const PairParametersOf<T>& params, const PairFieldOf<F>& field, T* ar, T* ai);
 
+// Puts field f into lane k of a batch of fields.
+inline void setLane(PairFieldOf<Lanes>& batch, int k, const PairField& f) {
+    setLane(batch.Bx, k, f.Bx);
+    setLane(batch.By, k, f.By);
+    setLane(batch.muBBz, k, f.muBBz);
+}
+
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -19,39 +19,28 @@ void* create() { return new Arrays; }
 
 void destroy(void* arrays) { delete static_cast<Arrays*>(arrays); }
 
-// Point k in lane k; the lanes beyond count repeat the last point.
-PairParametersOf<Lanes> batchOf(const PairParameters* points, int count) {
+// The index of the item in lane k: the lanes beyond count repeat the last.
+std::size_t itemOfLane(int k, std::size_t count) {
+    const auto at = static_cast<std::size_t>(k);
+    return at < count ? at : count - 1;
+}
+
+// Point k in lane k.
+PairParametersOf<Lanes> batchOf(const PairParameters* points, std::size_t count) {
     PairParametersOf<Lanes> params;
-    for (int k = 0; k < laneCount; ++k) {
-        const PairParameters& p = points[k < count ? k : count - 1];
-        lane(params.J, k) = p.J;
-        lane(params.D1, k) = p.D1;
-        lane(params.E1, k) = p.E1;
-        lane(params.D2, k) = p.D2;
-        lane(params.E2, k) = p.E2;
-    }
+    for (int k = 0; k < laneCount; ++k) setLane(params, k, points[itemOfLane(k, count)]);
     return params;
 }
 
-void solve(void* arrays, const PairParameters* points, int count, std::int32_t matz) {
-    Arrays& a = *static_cast<Arrays*>(arrays);
-    solvePoints(batchOf(points, count), matz, a.ar.data(), a.ai.data(), a.w.data(), a.zr.data(),
-                a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
+void solveBatch(void* arrays, const PairParameters* points, std::size_t count, Want want) {
+    solvePoints(batchOf(points, count), want, *static_cast<Arrays*>(arrays));
 }
 
-void solveInFields(void* arrays, const PairParameters* points, const PairField* fields, int count,
-                   std::int32_t matz) {
-    Arrays& a = *static_cast<Arrays*>(arrays);
+void solveInFields(void* arrays, const PairParameters* points, const PairField* fields,
+                   std::size_t count, Want want) {
     PairFieldOf<Lanes> field;
-    for (int k = 0; k < laneCount; ++k) {
-        const PairField& f = fields[k < count ? k : count - 1];
-        lane(field.Bx, k) = f.Bx;
-        lane(field.By, k) = f.By;
-        lane(field.muBBz, k) = f.muBBz;
-    }
-    solvePoints(batchOf(points, count), field, matz, a.ar.data(), a.ai.data(), a.w.data(),
-                a.zr.data(), a.zi.data(), a.worke.data(), a.worke2.data(), a.worktau.data(),
-                a.ierr);
+    for (int k = 0; k < laneCount; ++k) setLane(field, k, fields[itemOfLane(k, count)]);
+    solvePoints(batchOf(points, count), field, want, *static_cast<Arrays*>(arrays));
 }
 
 void matrix(const PairParameters& point, const PairField& field, double* ar, double* ai) {
@@ -70,7 +59,7 @@ BatchView view(const void* arrays) {
 
 }  // namespace
 
-const BatchEntry batchEntry{laneCount, create, destroy, solve, solveInFields, view, matrix};
+const BatchEntry batchEntry{laneCount, create, destroy, solveBatch, solveInFields, view, matrix};
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

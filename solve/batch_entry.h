@@ -10,6 +10,7 @@
 
 #include "hamiltonian/pair_field.h"
 #include "hamiltonian/pair_parameters.h"
+#include "solve/want.h"
 
 namespace vandrolik {
 
@@ -30,11 +31,13 @@ struct BatchEntry {
     void* (*create)();       // the solver's arrays of one batch
     void (*destroy)(void*);  // and their release
     // Solves count points (1 .. width) with the sweep's Hamiltonian; the
-    // lanes beyond count repeat the last point.
-    void (*solve)(void* arrays, const PairParameters* points, int count, std::int32_t matz);
+    // lanes beyond count repeat the last point.  (Plain pointers and a
+    // count: a library type shared with the code built once would be
+    // compiled with this width's instruction set here.)
+    void (*solve)(void* arrays, const PairParameters* points, std::size_t count, Want want);
     // The same with point k in the field fields[k] (pairhamInField).
     void (*solveInFields)(void* arrays, const PairParameters* points, const PairField* fields,
-                          int count, std::int32_t matz);
+                          std::size_t count, Want want);
     BatchView (*view)(const void* arrays);
     // The matrix of one point in the field (pairhamInField): ar and ai,
     // 16 x 16, column-major.

@@ -24,18 +24,17 @@ BatchSolver::BatchSolver(int width)
 
 BatchSolver::~BatchSolver() { entry_->destroy(arrays_); }
 
-void BatchSolver::solve(std::span<const PairParameters> points, std::int32_t matz) {
+void BatchSolver::solve(std::span<const PairParameters> points, Want want) {
     checkBatch(points.size());
-    entry_->solve(arrays_, points.data(), static_cast<int>(points.size()), matz);
+    entry_->solve(arrays_, points.data(), points.size(), want);
 }
 
 void BatchSolver::solve(std::span<const PairParameters> points, std::span<const PairField> fields,
-                        std::int32_t matz) {
+                        Want want) {
     checkBatch(points.size());
     if (fields.size() != points.size())
         throw std::invalid_argument("a batch needs one field per point");
-    entry_->solveInFields(arrays_, points.data(), fields.data(), static_cast<int>(points.size()),
-                          matz);
+    entry_->solveInFields(arrays_, points.data(), fields.data(), points.size(), want);
 }
 
 void BatchSolver::checkBatch(std::size_t points) const {

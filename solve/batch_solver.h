@@ -13,6 +13,7 @@
 #include "hamiltonian/pair_parameters.h"
 #include "solve/batch_entry.h"
 #include "solve/lane_width_choice.h"
+#include "solve/want.h"
 
 namespace vandrolik {
 
@@ -31,7 +32,10 @@ public:
     // Solves 1 .. width() points with the sweep's Hamiltonian (pairham: the
     // field of 0.1 T along z); matz != 0 gives the eigenvectors too.  The
     // results of the last solve stay until the next.
-    void solve(std::span<const PairParameters> points, std::int32_t matz);
+    void solve(std::span<const PairParameters> points, std::int32_t matz) {
+        solve(points, wantOfMatz(matz));
+    }
+    void solve(std::span<const PairParameters> points, Want want);
 
     // The same with point k in the field fields[k] (as pairhamInField takes
     // it: Bx, By in tesla with g = 2 built in, muBBz in cm^-1), one field per
@@ -39,7 +43,11 @@ public:
     // build of the matrices is the sweep's, and each point's results have
     // the bits of the one-point solve of its own parameters and field.
     void solve(std::span<const PairParameters> points, std::span<const PairField> fields,
-               std::int32_t matz);
+               std::int32_t matz) {
+        solve(points, fields, wantOfMatz(matz));
+    }
+    void solve(std::span<const PairParameters> points, std::span<const PairField> fields,
+               Want want);
 
     // The matrix that solve builds for point in field (pairhamInField, one
     // point): all 256 elements of ar (real parts) and ai (imaginary parts),

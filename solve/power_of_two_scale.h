@@ -70,8 +70,8 @@ PowerOfTwoScale<T> nearOneScale(T largest) {
     if (all(either(largest == 0.0, both(largest >= 0x1p-32, largest < 0x1p33)))) return s;
     for (int k = 0; k < NumberType<T>::lanes; ++k) {
         const int e = nearOneExponent(lane(largest, k));
-        lane(s.factor, k) = std::ldexp(1.0, e);
-        lane(s.inverse, k) = std::ldexp(1.0, -e);
+        setLane(s.factor, k, std::ldexp(1.0, e));
+        setLane(s.inverse, k, std::ldexp(1.0, -e));
     }
     return s;
 }

@@ -29,7 +29,6 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "eigen/ch.h"
 #include "hamiltonian/pairham_in_field.h"
 #include "solve/solver_arrays.h"
 
@@ -38,7 +37,6 @@ inline namespace VANDROLIK_LANES {
 
 namespace {
 
-constexpr std::int32_t order = pairOrder;
 constexpr std::size_t levels = pairLevels;
 constexpr std::size_t elements = pairElements;
 
@@ -80,17 +78,19 @@ void dropTinyElements(SolverArrays<T>& a, double fraction) {
 }  // namespace
 
 template <typename T>
-MaskOf<T> wrongLanes(std::int32_t matz, const LevelInvariants<T>& invariants, const T* w,
-                     const T* zr, const T* zi, const ErrorsOf<T>& ierr) {
-    MaskOf<T> right = both(levelsMatch(invariants, w, levels), whereZero(ierr));
-    if (matz != 0) right = both(right, both(finiteLanes(zr, elements), finiteLanes(zi, elements)));
+MaskOf<T> wrongLanes(Want want, const LevelInvariants<T>& invariants, const SolverArrays<T>& a) {
+    MaskOf<T> right = both(levelsMatch(invariants, a.w.data(), levels), whereZero(a.ierr));
+    if (want == Want::levelsAndVectors) {
+        right = both(right,
+                     both(finiteLanes(a.zr.data(), elements), finiteLanes(a.zi.data(), elements)));
+    }
     return invert(right);
 }
 
 template <typename T>
 void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, const PairFieldOf<T>* field,
-                                   MaskOf<T> wrong, std::int32_t matz, PowerOfTwoScale<T>& scale,
-                                   T* w, T* zr, T* zi, ErrorsOf<T>& ierr) {
+                                   MaskOf<T> wrong, Want want, PowerOfTwoScale<T>& scale,
+                                   SolverArrays<T>& results) {
     wrong = both(wrong, finiteParameters(params));
     if (!any(wrong)) return;
 
@@ -107,24 +107,22 @@ void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, const Pair
         if (any(both(wrong, overflowed))) rebuildFromScaledParameters(params, overflowed, a, s);
         dropTinyElements(a, fraction);
         const LevelInvariants<T> invariants = invariantsOf(a.ar.data(), a.ai.data(), levels);
-        ch(order, order, a.ar.data(), a.ai.data(), a.w.data(), matz, a.zr.data(), a.zi.data(),
-           a.worke.data(), a.worke2.data(), a.worktau.data(), a.ierr);
+        solve(a, want);
 
         // Taken where the new solve is right.
-        const MaskOf<T> take = butNot(
-            wrong, wrongLanes(matz, invariants, a.w.data(), a.zr.data(), a.zi.data(), a.ierr));
+        const MaskOf<T> take = butNot(wrong, wrongLanes(want, invariants, a));
         if (!any(take)) continue;
-        for (std::size_t j = 0; j < levels; ++j) w[j] = select(take, a.w[j], w[j]);
-        if (matz != 0) {
+        for (std::size_t j = 0; j < levels; ++j) results.w[j] = select(take, a.w[j], results.w[j]);
+        if (want == Want::levelsAndVectors) {
             for (std::size_t i = 0; i < elements; ++i) {
-                zr[i] = select(take, a.zr[i], zr[i]);
-                zi[i] = select(take, a.zi[i], zi[i]);
+                results.zr[i] = select(take, a.zr[i], results.zr[i]);
+                results.zi[i] = select(take, a.zi[i], results.zi[i]);
             }
         }
         if constexpr (std::is_same_v<T, double>) {
-            ierr = a.ierr;
+            results.ierr = a.ierr;
         } else {
-            forEachLane(take, [&](int k) { lane(ierr, k) = lane(a.ierr, k); });
+            forEachLane(take, [&](int k) { setLane(results.ierr, k, lane(a.ierr, k)); });
         }
         scale.factor = select(take, s.factor, scale.factor);
         scale.inverse = select(take, s.inverse, scale.inverse);
@@ -133,18 +131,16 @@ void solveAgainWithoutTinyElements(const PairParametersOf<T>& params, const Pair
     }
 }
 
-template MaskOf<double> wrongLanes<double>(std::int32_t, const LevelInvariants<double>&,
-                                           const double*, const double*, const double*,
-                                           const std::int32_t&);
-template MaskOf<Lanes> wrongLanes<Lanes>(std::int32_t, const LevelInvariants<Lanes>&, const Lanes*,
-                                         const Lanes*, const Lanes*, const LaneErrors&);
+template MaskOf<double> wrongLanes<double>(Want, const LevelInvariants<double>&,
+                                           const SolverArrays<double>&);
+template MaskOf<Lanes> wrongLanes<Lanes>(Want, const LevelInvariants<Lanes>&,
+                                         const SolverArrays<Lanes>&);
 template void solveAgainWithoutTinyElements<double>(const PairParameters&, const PairField*, bool,
-                                                    std::int32_t, PowerOfTwoScale<double>&, double*,
-                                                    double*, double*, std::int32_t&);
+                                                    Want, PowerOfTwoScale<double>&,
+                                                    SolverArrays<double>&);
 template void solveAgainWithoutTinyElements<Lanes>(const PairParametersOf<Lanes>&,
-                                                   const PairFieldOf<Lanes>*, LaneInts,
-                                                   std::int32_t, PowerOfTwoScale<Lanes>&, Lanes*,
-                                                   Lanes*, Lanes*, LaneErrors&);
+                                                   const PairFieldOf<Lanes>*, LaneInts, Want,
+                                                   PowerOfTwoScale<Lanes>&, SolverArrays<Lanes>&);
 
 }  // namespace VANDROLIK_LANES
 }  // namespace vandrolik

@@ -64,7 +64,7 @@ LaneOutcome compareLanes(const std::vector<Arguments>& perLane, const Call& call
     for (std::size_t a = 0; a < count; ++a) {
         batch[a].resize(perLane[0].arrays[a].size());
         for (std::size_t k = 0; k < batch[a].size(); ++k)
-            for (int l = 0; l < laneCount; ++l) lane(batch[a][k], l) = perLane[l].arrays[a][k];
+            for (int l = 0; l < laneCount; ++l) setLane(batch[a][k], l, perLane[l].arrays[a][k]);
     }
     std::vector<Lanes*> p;
     p.reserve(batch.size());

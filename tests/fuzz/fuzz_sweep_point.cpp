@@ -65,12 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const double x : {p.J, p.D1, p.E1, p.E2, r1, r2})
         if (!std::isfinite(x)) return 0;
 
-    std::array<double, elements> ar, ai, zr{}, zi{};
-    std::array<double, levels> w, e, e2;
-    std::array<double, 2 * levels> tau;
-    std::int32_t ierr = -1;
-    vandrolik::solvePoints(p, matz, ar.data(), ai.data(), w.data(), zr.data(), zi.data(), e.data(),
-                           e2.data(), tau.data(), ierr);
+    const vandrolik::Want want = vandrolik::wantOfMatz(matz);
+    vandrolik::SolverArrays<double> one;
+    one.ierr = -1;
+    vandrolik::solvePoints(p, want, one);
+    const std::int32_t ierr = one.ierr;
+    const auto& w = one.w;
+    const auto& zr = one.zr;
+    const auto& zi = one.zi;
 
     require(ierr == 0, "ierr is not 0");
     const double largestParameter =
@@ -109,27 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     vandrolik::PairParametersOf<Lanes> batch{};
+    for (int k = 0; k < laneCount; ++k) vandrolik::setLane(batch, k, p);
+    vandrolik::SolverArrays<Lanes> lanes;
+    vandrolik::solvePoints(batch, want, lanes);
     for (int k = 0; k < laneCount; ++k) {
-        vandrolik::lane(batch.J, k) = p.J;
-        vandrolik::lane(batch.D1, k) = p.D1;
-        vandrolik::lane(batch.E1, k) = p.E1;
-        vandrolik::lane(batch.D2, k) = p.D2;
-        vandrolik::lane(batch.E2, k) = p.E2;
-    }
-    std::array<Lanes, elements> lar, lai, lzr{}, lzi{};
-    std::array<Lanes, levels> lw, le, le2;
-    std::array<Lanes, 2 * levels> ltau;
-    vandrolik::LaneErrors lierr{};
-    vandrolik::solvePoints(batch, matz, lar.data(), lai.data(), lw.data(), lzr.data(), lzi.data(),
-                           le.data(), le2.data(), ltau.data(), lierr);
-    for (int k = 0; k < laneCount; ++k) {
-        require(lierr[static_cast<std::size_t>(k)] == ierr, "a lane differs");
-        for (std::size_t j = 0; j < levels; ++j)
-            require(vandrolik::test::sameBits(vandrolik::lane(lw[j], k), w[j]), "a lane differs");
+        require(vandrolik::lane(lanes.ierr, k) == ierr, "a lane differs");
+        for (std::size_t j = 0; j < levels; ++j) {
+            require(vandrolik::test::sameBits(vandrolik::lane(lanes.w[j], k), w[j]),
+                    "a lane differs");
+        }
         if (matz == 0) continue;
         for (std::size_t i = 0; i < elements; ++i) {
-            require(vandrolik::test::sameBits(vandrolik::lane(lzr[i], k), zr[i]), "a lane differs");
-            require(vandrolik::test::sameBits(vandrolik::lane(lzi[i], k), zi[i]), "a lane differs");
+            require(vandrolik::test::sameBits(vandrolik::lane(lanes.zr[i], k), zr[i]),
+                    "a lane differs");
+            require(vandrolik::test::sameBits(vandrolik::lane(lanes.zi[i], k), zi[i]),
+                    "a lane differs");
         }
     }
     return 0;

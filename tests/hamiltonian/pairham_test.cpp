@@ -353,15 +353,8 @@ TEST(Pairham, BatchOfPointsHasTheBitsOfEachPoint) {
             PairParametersOf<Lanes> batch{};
             PairFieldOf<Lanes> fields{};
             for (int l = 0; l < laneCount; ++l) {
-                const PairParameters& p = points[first + static_cast<std::size_t>(l)];
-                lane(batch.J, l) = p.J;
-                lane(batch.D1, l) = p.D1;
-                lane(batch.E1, l) = p.E1;
-                lane(batch.D2, l) = p.D2;
-                lane(batch.E2, l) = p.E2;
-                lane(fields.Bx, l) = fieldOf(l).Bx;
-                lane(fields.By, l) = fieldOf(l).By;
-                lane(fields.muBBz, l) = fieldOf(l).muBBz;
+                setLane(batch, l, points[first + static_cast<std::size_t>(l)]);
+                setLane(fields, l, fieldOf(l));
             }
             std::vector<Lanes> ar(256), ai(256);
             if (f + 1 < std::size(fieldsOfLanes)) {

@@ -11,14 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "eigen/ch.h"
 #include "hamiltonian/pairham.h"
 #include "solve/power_of_two_scale.h"
+#include "solve/solver_arrays.h"
+#include "solve/want.h"
 #include "support/hermitian_test_matrices.h"
 #include "support/jacobi_hermitian.h"
 #include "support/same_bits.h"
@@ -46,26 +48,27 @@ struct Solution {
     std::int32_t ierr = 0;
 };
 
-Solution solvedBySweep(const PairParameters& p, std::int32_t matz) {
+Solution resultsOf(const SolverArrays<double>& a) {
     Solution s;
-    std::array<double, elements> ar, ai;
-    std::array<double, levels> e, e2;
-    std::array<double, 2 * levels> tau;
-    solvePoints(p, matz, ar.data(), ai.data(), s.w.data(), s.zr.data(), s.zi.data(), e.data(),
-                e2.data(), tau.data(), s.ierr);
+    s.w = a.w;
+    s.zr = a.zr;
+    s.zi = a.zi;
+    s.ierr = a.ierr;
     return s;
+}
+
+Solution solvedBySweep(const PairParameters& p, std::int32_t matz) {
+    SolverArrays<double> a;
+    solvePoints(p, wantOfMatz(matz), a);
+    return resultsOf(a);
 }
 
 // The solver on the point's own matrix, unscaled.
 Solution solvedAsIs(const PairParameters& p, std::int32_t matz) {
-    Solution s;
-    std::array<double, elements> ar, ai;
-    std::array<double, levels> e, e2;
-    std::array<double, 2 * levels> tau;
-    pairham(p, ar.data(), ai.data());
-    ch(16, 16, ar.data(), ai.data(), s.w.data(), matz, s.zr.data(), s.zi.data(), e.data(),
-       e2.data(), tau.data(), s.ierr);
-    return s;
+    SolverArrays<double> a;
+    pairham(p, a.ar.data(), a.ai.data());
+    solve(a, wantOfMatz(matz));
+    return resultsOf(a);
 }
 
 bool sameSolution(const Solution& a, const Solution& b) {
@@ -79,29 +82,22 @@ std::array<Solution, laneCount> solvedAsBatch(const std::vector<Point>& points, 
                                               std::int32_t matz) {
     PairParametersOf<Lanes> batch{};
     for (int k = 0; k < laneCount; ++k) {
-        const PairParameters p =
-            parametersOf(points[std::min(first + static_cast<std::size_t>(k), points.size() - 1)]);
-        lane(batch.J, k) = p.J;
-        lane(batch.D1, k) = p.D1;
-        lane(batch.E1, k) = p.E1;
-        lane(batch.D2, k) = p.D2;
-        lane(batch.E2, k) = p.E2;
+        setLane(
+            batch, k,
+            parametersOf(points[std::min(first + static_cast<std::size_t>(k), points.size() - 1)]));
     }
-    std::array<Lanes, elements> ar, ai, zr{}, zi{};
-    std::array<Lanes, levels> w, e, e2;
-    std::array<Lanes, 2 * levels> tau;
-    LaneErrors ierr{};
-    solvePoints(batch, matz, ar.data(), ai.data(), w.data(), zr.data(), zi.data(), e.data(),
-                e2.data(), tau.data(), ierr);
+    // Large at sixteen lanes: kept off the stack.
+    const auto a = std::make_unique<SolverArrays<Lanes>>();
+    solvePoints(batch, wantOfMatz(matz), *a);
     std::array<Solution, laneCount> solutions;
     for (int k = 0; k < laneCount; ++k) {
         Solution& s = solutions[static_cast<std::size_t>(k)];
-        for (std::size_t j = 0; j < levels; ++j) s.w[j] = lane(w[j], k);
+        for (std::size_t j = 0; j < levels; ++j) s.w[j] = lane(a->w[j], k);
         for (std::size_t i = 0; i < elements; ++i) {
-            s.zr[i] = lane(zr[i], k);
-            s.zi[i] = lane(zi[i], k);
+            s.zr[i] = lane(a->zr[i], k);
+            s.zi[i] = lane(a->zi[i], k);
         }
-        s.ierr = ierr[static_cast<std::size_t>(k)];
+        s.ierr = lane(a->ierr, k);
     }
     return solutions;
 }
@@ -218,26 +214,24 @@ TEST(PowerOfTwoScale, ChangesNoBitOfTheSolverAcrossTheRange) {
             for (int k = -300; k <= 300; k += 25) {
                 SCOPED_TRACE(testing::Message()
                              << "trial " << trial << " matz " << matz << " 2^" << k);
-                auto solve = [&](double factor, bool nearOne) {
-                    Solution s;
-                    std::vector<double> ar = a.ar, ai = a.ai;
-                    for (double& x : ar) x *= factor;
-                    for (double& x : ai) x *= factor;
+                auto solved = [&](double factor, bool nearOne) {
+                    SolverArrays<double> s;
+                    for (std::size_t i = 0; i < elements; ++i) {
+                        s.ar[i] = a.ar[i] * factor;
+                        s.ai[i] = a.ai[i] * factor;
+                    }
                     PowerOfTwoScale<double> scale{1.0, 1.0};
-                    if (nearOne) scale = scaleToNearOne(ar.data(), ai.data(), levels);
-                    std::array<double, levels> e, e2;
-                    std::array<double, 2 * levels> tau;
-                    ch(16, 16, ar.data(), ai.data(), s.w.data(), matz, s.zr.data(), s.zi.data(),
-                       e.data(), e2.data(), tau.data(), s.ierr);
+                    if (nearOne) scale = scaleToNearOne(s.ar.data(), s.ai.data(), levels);
+                    solve(s, wantOfMatz(matz));
                     scaleValues(s.w.data(), levels, scale.inverse);
-                    return s;
+                    return resultsOf(s);
                 };
-                const Solution unit = solve(1.0, false);
-                const Solution scaled = solve(std::ldexp(1.0, k), false);
+                const Solution unit = solved(1.0, false);
+                const Solution scaled = solved(std::ldexp(1.0, k), false);
                 Solution expected = unit;
                 for (double& x : expected.w) x = std::ldexp(x, k);
                 EXPECT_TRUE(sameSolution(scaled, expected));
-                EXPECT_TRUE(sameSolution(solve(std::ldexp(1.0, k), true), scaled));
+                EXPECT_TRUE(sameSolution(solved(std::ldexp(1.0, k), true), scaled));
             }
         }
     }
