@@ -4,19 +4,19 @@
 // of: for finite data the shift converges within a few iterations, and a NaN
 // that reaches e(l) fails the test for another iteration, which ends the
 // iteration for that l.
-// This executable therefore supplies its own tql2 for one matrix in place of
-// the library's (an explicit specialisation, which the linker prefers to the
-// library's weak instantiation) and lets it report a failure, or success, on
-// demand.  What is checked is the contract
-// of the solver entry around the call: the identity goes in, ierr comes back
+// The steps of the solver entry take the iteration as a parameter
+// (eigen/ch_steps.h); here they run with a stand-in for tql2 that reports a
+// failure, or success, on demand.  What is checked is the contract of the
+// solver entry around the call: the identity goes in, ierr comes back
 // unchanged, and the back-transformation runs only after success.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ch_call.h"
-#include "eigen/tql2.h"
+#include "eigen/ch_steps.h"
 #include "support/hermitian_test_matrices.h"
 
 namespace vandrolik {
@@ -36,13 +36,10 @@ StandIn standIn;
 // unsorted), rows 1..n of z a recognisable pattern.
 double pattern(std::int32_t k, std::int32_t j) { return 0.125 * k - 0.5 * j; }
 
-}  // namespace
-
-// The stand-in keeps the signature of tql2, whose arrays it writes.
-template <>
+// The stand-in, called as the solver entry calls tql2, writes its arrays.
 // NOLINTNEXTLINE(readability-non-const-parameter)
-void tql2<double>(std::int32_t nm, std::int32_t n, double* d, double* e, double* z,
-                  std::int32_t& ierr) {
+void standInTql2(std::int32_t nm, std::int32_t n, double* d, double* e, double* z,
+                 std::int32_t& ierr) {
     ++standIn.calls;
     standIn.nm = nm;
     standIn.n = n;
@@ -59,7 +56,11 @@ void tql2<double>(std::int32_t nm, std::int32_t n, double* d, double* e, double*
     ierr = standIn.report;
 }
 
-namespace {
+// The solver entry's steps on the call's arrays, with the stand-in.
+void runWithStandIn(test::ChCall& c, std::int32_t matz) {
+    chSteps(standInTql2, c.a.nm, c.a.n, c.a.ar.data(), c.a.ai.data(), c.w.data(), matz, c.zr.data(),
+            c.zi.data(), c.worke.data(), c.worke2.data(), c.worktau.data(), c.ierr);
+}
 
 using test::ChCall;
 using test::isGuard;
@@ -77,7 +78,7 @@ TEST(ChVectorFailure, FailureOfTheIterationEndsTheCallBeforeTheBackTransformatio
         ChCall call(test::randomHermitian(nm, n, random));
         standIn = StandIn{};
         standIn.report = c.report;
-        call.run(1);
+        runWithStandIn(call, 1);
 
         ASSERT_EQ(standIn.calls, 1);
         EXPECT_TRUE(standIn.identityGiven);
