@@ -125,6 +125,29 @@ TEST(Tql2, SmallCases) {
 
 // A random tridiagonal matrix of order 16 with z = I: the columns of z must be
 // orthonormal eigenvectors of T, for d ascending.
+// A coupling counts as negligible up to the fixed tolerance
+// 2^-55 - 2^-106 times |d(l)| + |e(l)|, and not one unit beyond it: with
+// d = (1, 2) the sum is 1, so a coupling of exactly the tolerance leaves z
+// the identity, bit for bit, while the next double above it is rotated away
+// and leaves a trace of about its size in z.  The machine epsilon 2^-52, or
+// 2^-55 itself (four units above), would take both for negligible.
+TEST(Tql2, NegligibleUpToTheFixedToleranceExactly) {
+    const double tolerance = 0x1p-55 - 0x1p-106;
+    for (const double coupling : {tolerance, std::nextafter(tolerance, 1.0)}) {
+        SCOPED_TRACE(coupling);
+        std::vector<double> d = {1.0, 2.0}, e = {0.0, coupling};
+        std::vector<double> z = {1.0, 0.0, 0.0, 1.0};
+        std::int32_t ierr = 77;
+        tql2(2, 2, d.data(), e.data(), z.data(), ierr);
+        EXPECT_EQ(ierr, 0);
+        const bool rotated = z[1] != 0.0 || z[2] != 0.0;
+        EXPECT_EQ(rotated, coupling > tolerance);
+        if (rotated) {
+            EXPECT_NEAR(std::abs(z[1]), coupling, 1e-3 * coupling);
+        }
+    }
+}
+
 TEST(Tql2, RandomTridiagonalGivesOrthonormalEigenvectors) {
     constexpr std::int32_t n = 16;
     constexpr std::int32_t nm = 18;

@@ -1,10 +1,10 @@
 // The rational QL iteration on its own: tridiagonal matrices with known or
-// independently computed spectra, its fixed tolerance, and data for which no
-// subdiagonal element ever counts as negligible.
+// independently computed spectra, and data for which no subdiagonal element
+// ever counts as negligible.  (Its tolerance is pinned by the implicit
+// iteration's test, tql2_test.cpp, which shares it and shows where it lies.)
 #include "eigen/tqlrat.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,17 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "eigen/ql_tolerance.h"
 #include "support/hermitian_test_matrices.h"
 #include "support/jacobi_hermitian.h"
 
 namespace vandrolik::test {
 namespace {
-
-TEST(QlTolerance, IsTheFixedConstantNotTheMachineEpsilon) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(eps), 0x3C7FFFFFFFFFFFFCULL);
-    EXPECT_EQ(eps, 0x1p-55 - 0x1p-106);
-}
 
 std::vector<double> pathEigenvalues(int n) {
     std::vector<double> w;
