@@ -18,10 +18,13 @@ namespace {
 
 // Components 1..i - 1 of one vector (zrj, zij) less x * conj(u(i)), x = s + i*si
 // and u(i) row i of ar and ai left of the diagonal, in the lanes of reflect.
+// The vector's two arrays, and x's two parts, in the order of the formulas.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 template <typename T, typename Reflect>
 inline void reflectVector(const ColumnMajor<const T>& ar, const ColumnMajor<const T>& ai,
                           std::int32_t i, T* __restrict zrj, T* __restrict zij, const T& s,
                           const T& si, const Reflect& reflect) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     for (std::int32_t k = 1; k < i; ++k) {
         zrj[k - 1] = select(reflect, zrj[k - 1] - s * ar(i, k) - si * ai(i, k), zrj[k - 1]);
         zij[k - 1] = select(reflect, zij[k - 1] - si * ar(i, k) + s * ai(i, k), zij[k - 1]);
@@ -30,9 +33,12 @@ inline void reflectVector(const ColumnMajor<const T>& ar, const ColumnMajor<cons
 
 }  // namespace
 
+// The routine's argument list, in the order of its contract.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 template <typename T>
 void htribk(std::int32_t nm, std::int32_t n, const T* arp, const T* aip, const T* taup,
             std::int32_t m, T* zrp, T* zip, MaskOf<T> apply) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     if (m <= 0) return;  // no column to transform: nothing is written
     const ColumnMajor<const T> ar(arp, nm);
     const ColumnMajor<const T> ai(aip, nm);

@@ -14,7 +14,9 @@ inline namespace VANDROLIK_LANES {
 // The splitting point for eigenvalue l: the first m among l..n - 1 where
 // negligible(m) holds, in each lane, and n where none does.  The bound keeps
 // the search inside the arrays when a NaN lets no element qualify.
+// (l and n as the iteration names them.)
 template <typename T, typename Negligible>
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 IndexOf<T> splittingPoint(std::int32_t l, std::int32_t n, const Negligible& negligible) {
     IndexOf<T> m = splatIndex<T>(n);
     MaskOf<T> searching = allLanes<T>();
@@ -29,9 +31,12 @@ IndexOf<T> splittingPoint(std::int32_t l, std::int32_t n, const Negligible& negl
 // Before an iteration on eigenvalue l: a lane that has spent its 30
 // iterations fails, with ierr = l, and leaves the iterating and the alive
 // lanes for good (its arrays stay as they are); the others count one more.
+// (The iteration's own state, in the order of its step.)
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 template <typename T>
 void countIteration(std::int32_t l, IndexOf<T>& j, MaskOf<T>& iterating, MaskOf<T>& alive,
                     ErrorsOf<T>& ierr) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     const MaskOf<T> limit = both(iterating, j == 30);
     if (any(limit)) {
         setErrorsWhere(ierr, limit, l);

@@ -25,7 +25,9 @@
 namespace vandrolik {
 inline namespace VANDROLIK_LANES {
 
+// The routine's argument list, in the order of its contract.
 template <typename T>
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void tqlrat(std::int32_t n, T* dp, T* e2p, ErrorsOf<T>& ierr) {
     const OneBased<T> d(dp);
     const OneBased<T> e2(e2p);

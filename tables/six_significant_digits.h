@@ -54,7 +54,8 @@ inline bool quickSixDigits(double magnitude, const PowersOfTen& powers, SixDigit
     int exponent = ((biased - 1023) * 78913) >> 18;
     if (exponent < -powersOfTenReach + 6 || exponent > powersOfTenReach - 6) return false;
     const auto scale = [&powers](int e) {
-        return powers[static_cast<std::size_t>(5 - e + powersOfTenReach)];
+        const int at = 5 - e + powersOfTenReach;
+        return powers[static_cast<std::size_t>(at)];
     };
     double scaled = magnitude * scale(exponent);
     if (scaled >= 1e6) {  // the decade one too low
