@@ -50,21 +50,14 @@ inline namespace VANDROLIK_LANES {
 
 namespace {
 
-// The arrays of one call, under the names of the formulas.
-template <typename T>
-struct Reduction {
-    ColumnMajor<T> ar, ai, tau;
-    OneBased<T> d, e, e2;
-};
-
 // ---- Row scaling -----------------------------------------------------------------
 
 // The scale of row i: the sum of abs(ar(i, k)) + abs(ai(i, k)) over the
 // elements left of the diagonal, k = 1 .. i - 1.
 template <typename T>
-inline T rowScale(const Reduction<T>& a, std::int32_t i) {
+inline T rowScale(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i) {
     T scale = splat<T>(0.0);
-    for (std::int32_t k = 1; k < i; ++k) scale = scale + abs(a.ar(i, k)) + abs(a.ai(i, k));
+    for (std::int32_t k = 1; k < i; ++k) scale = scale + abs(ar(i, k)) + abs(ai(i, k));
     return scale;
 }
 
@@ -73,13 +66,14 @@ inline T rowScale(const Reduction<T>& a, std::int32_t i) {
 // lanes.  Those lanes divide too, by their zero scale: their quotients (NaN,
 // or infinite) and their sum are dropped, and their row is kept as it is.
 template <typename T>
-inline T scaleRow(const Reduction<T>& a, std::int32_t i, const T& scale, const MaskOf<T>& reflect) {
+inline T scaleRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                  const T& scale, const MaskOf<T>& reflect) {
     T h = splat<T>(0.0);
     for (std::int32_t k = 1; k < i; ++k) {
-        const T x = a.ar(i, k) / scale;
-        const T y = a.ai(i, k) / scale;
-        a.ar(i, k) = select(reflect, x, a.ar(i, k));
-        a.ai(i, k) = select(reflect, y, a.ai(i, k));
+        const T x = ar(i, k) / scale;
+        const T y = ai(i, k) / scale;
+        ar(i, k) = select(reflect, x, ar(i, k));
+        ai(i, k) = select(reflect, y, ai(i, k));
         h = h + x * x + y * y;
     }
     return select(reflect, h, splat<T>(0.0));
@@ -88,11 +82,11 @@ inline T scaleRow(const Reduction<T>& a, std::int32_t i, const T& scale, const M
 // Row i multiplied back by its scale in the lanes of reflect: the stored
 // Householder vector.
 template <typename T>
-inline void unscaleRow(const Reduction<T>& a, std::int32_t i, const T& scale,
-                       const MaskOf<T>& reflect) {
+inline void unscaleRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                       const T& scale, const MaskOf<T>& reflect) {
     for (std::int32_t k = 1; k < i; ++k) {
-        a.ar(i, k) = select(reflect, scale * a.ar(i, k), a.ar(i, k));
-        a.ai(i, k) = select(reflect, scale * a.ai(i, k), a.ai(i, k));
+        ar(i, k) = select(reflect, scale * ar(i, k), ar(i, k));
+        ai(i, k) = select(reflect, scale * ai(i, k), ai(i, k));
     }
 }
 
@@ -104,32 +98,30 @@ struct Phase {
     T si;           // minus the imaginary part of factor l, stored at the end of the pass
 };
 
-// The subdiagonal element of row i of the scaled row of the lanes of reflect,
+// For the scaled row i in the lanes of reflect: the subdiagonal element,
 // e(i) = scale * sqrt(h) and e2(i) = scale^2 h, and the phase factor l =
-// i - 1 from x = (ar(i, l), ai(i, l)) and f = abs(x): where f != 0 factor l
-// = -(x * factor i) / f, the phase that makes the subdiagonal element real
-// and non-negative, and x is stretched to (1 + sqrt(h)/f) x; where f = 0, x
-// has no phase of its own, factor l = -factor i (its imaginary part in si)
-// and ar(i, l) takes sqrt(h), the reflection's real direction.  h grows by
-// f sqrt(h) where f != 0.  A lane without reflection keeps its row and gets
+// i - 1 from x = (ar(i, l), ai(i, l)) and f = abs(x).  Where f != 0, factor
+// l = -(x * factor i) / f, the phase that makes the subdiagonal element real
+// and non-negative, x is stretched to (1 + sqrt(h)/f) x and h grows by
+// f sqrt(h); where f = 0, x has no phase of its own, factor l = -factor i
+// (its imaginary part in si) and ar(i, l) takes sqrt(h), the reflection's
+// real direction.  A lane without reflection keeps its row and gets
 // e(i) = e2(i) = 0 and tau(1, l) = 1.
 //
 // Every lane forms the quotients by f, also where f is 0 and they come out
 // infinite or NaN; select then takes the f = 0 forms there, so nothing
 // divided by a zero f reaches a result.
 template <typename T>
-inline Phase<T> takePhase(const Reduction<T>& a, std::int32_t i, const T& scale,
-                          const MaskOf<T>& reflect, T& h) {
-    const ColumnMajor<T>& ar = a.ar;
-    const ColumnMajor<T>& ai = a.ai;
-    const ColumnMajor<T>& tau = a.tau;
+inline Phase<T> takePhase(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, const OneBased<T>& e,
+                          const OneBased<T>& e2, const ColumnMajor<T>& tau, std::int32_t i,
+                          const T& scale, const MaskOf<T>& reflect, T& h) {
     const std::int32_t l = i - 1;
     const T zero = splat<T>(0.0);
     const T one = splat<T>(1.0);
 
-    a.e2(i) = select(reflect, scale * scale * h, zero);
+    e2(i) = select(reflect, scale * scale * h, zero);
     const T g = sqrt(h);
-    a.e(i) = select(reflect, scale * g, zero);
+    e(i) = select(reflect, scale * g, zero);
     // Both parts are at most 1 after the scaling.
     const T f = complexModulus(ar(i, l), ai(i, l));
 
@@ -154,23 +146,20 @@ inline Phase<T> takePhase(const Reduction<T>& a, std::int32_t i, const T& scale,
 // accumulators and their operands stay in registers.
 constexpr std::int32_t columnsAtOnce = 4;
 
-// Columns j = first .. first + Columns - 1 of p = B*conj(u) / h for the
-// reduction of row i (B the leading l x l block, l = i - 1, u row i left of
-// the diagonal), in register r of the batch: e(j) and tau(2, j) receive the
-// real and imaginary parts, and f adds e(j)*ar(i, j) - tau(2, j)*ai(i, j)
+// Columns j = first .. first + Columns - 1 of p = B*w / h for the reduction
+// of row i (B the leading l x l block, l = i - 1, w = conj(u), u row i left
+// of the diagonal), in register r of the batch: e(j) and tau(2, j) receive
+// the real and imaginary parts, and f adds e(j)*ar(i, j) - tau(2, j)*ai(i, j)
 // for each j in increasing order.  Each column's two sums are dependent
 // chains of additions; the Columns columns' chains are independent of one
 // another and run together.  Every sum adds its terms in increasing k, from
 // the stored lower part of row j for k <= j and from column j below the
 // diagonal (the conjugate of the upper part) beyond, exactly as when the
-// columns are taken one by one.  Every lane computes them, a lane that does
-// not transform its block as well (from its own h, 0 where its row has no
-// reflection): only scratch positions receive them.
+// columns are taken one by one.
 template <std::int32_t Columns, typename T, int R>
-inline void blockTimesRow(const Reduction<T>& a, std::int32_t i, const T& h, std::int32_t first,
-                          T& f, RegisterIndex<R> r) {
-    const ColumnMajor<T>& ar = a.ar;
-    const ColumnMajor<T>& ai = a.ai;
+inline void blockTimesRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                          const T& h, std::int32_t first, const OneBased<T>& e,
+                          const ColumnMajor<T>& tau, T& f, RegisterIndex<R> r) {
     const std::int32_t l = i - 1;
     using V = std::remove_cvref_t<decltype(inRegister(h, r))>;
     const T zero = splat<T>(0.0);
@@ -208,8 +197,8 @@ inline void blockTimesRow(const Reduction<T>& a, std::int32_t i, const T& h, std
     const V& hR = inRegister(h, r);
     for (std::int32_t c = 0; c < Columns; ++c) {
         const std::int32_t j = first + c;
-        V& p = inRegister(a.e(j), r);
-        V& pi = inRegister(a.tau(2, j), r);
+        V& p = inRegister(e(j), r);
+        V& pi = inRegister(tau(2, j), r);
         p = g[c] / hR;
         pi = gi[c] / hR;
         fR = fR + p * inRegister(ar(i, j), r) - pi * inRegister(ai(i, j), r);
@@ -218,47 +207,39 @@ inline void blockTimesRow(const Reduction<T>& a, std::int32_t i, const T& h, std
 
 // The same for the given number of columns, 1..Columns.
 template <std::int32_t Columns, typename T, int R>
-inline void blockTimesRow(std::int32_t columns, const Reduction<T>& a, std::int32_t i, const T& h,
-                          std::int32_t first, T& f, RegisterIndex<R> r) {
+inline void blockTimesRow(std::int32_t columns, const ColumnMajor<T>& ar, const ColumnMajor<T>& ai,
+                          std::int32_t i, const T& h, std::int32_t first, const OneBased<T>& e,
+                          const ColumnMajor<T>& tau, T& f, RegisterIndex<R> r) {
     if constexpr (Columns > 1) {
         if (columns < Columns) {
-            blockTimesRow<Columns - 1>(columns, a, i, h, first, f, r);
+            blockTimesRow<Columns - 1>(columns, ar, ai, i, h, first, e, tau, f, r);
             return;
         }
     }
-    blockTimesRow<Columns>(a, i, h, first, f, r);
+    blockTimesRow<Columns>(ar, ai, i, h, first, e, tau, f, r);
 }
-
-// Row j of the block as its update sees it: (f, fi) is w(j) = conj(u(j)),
-// (g, gi) is q(j).
-template <typename T>
-struct BlockRow {
-    std::int32_t j;
-    T f, g, fi, gi;
-};
 
 // Row j of B = B - q*w^H - w*q^H on the lower triangle, k = 1 .. j, in
 // register r of the batch, where the lanes of transform are transformed;
 // the other lanes compute the new elements too and keep the old.  The
-// columns k of q (real parts in e, imaginary parts negated in tau(2, .)) and
-// of u (row i of ar and ai) are final.
+// columns k <= j of q (real parts in e, imaginary parts negated in tau(2, .))
+// and of w (row i of ar, and of ai negated) are final.
 template <typename T, int R>
-inline void updateBlockRow(const Reduction<T>& a, std::int32_t i, const BlockRow<T>& row,
+inline void updateBlockRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                           const OneBased<T>& e, const ColumnMajor<T>& tau, std::int32_t j,
                            const MaskOf<T>& transform, RegisterIndex<R> r) {
-    const ColumnMajor<T>& ar = a.ar;
-    const ColumnMajor<T>& ai = a.ai;
-    const std::int32_t j = row.j;
-    using V = std::remove_cvref_t<decltype(inRegister(row.f, r))>;
-    const V fR = inRegister(row.f, r);
-    const V gR = inRegister(row.g, r);
-    const V fiR = inRegister(row.fi, r);
-    const V giR = inRegister(row.gi, r);
+    using V = std::remove_cvref_t<decltype(inRegister(e(j), r))>;
+    // w(j) = (f, fi) and q(j) = (g, gi).
+    const V f = inRegister(ar(i, j), r);
+    const V g = inRegister(e(j), r);
+    const V fi = -inRegister(ai(i, j), r);
+    const V gi = -inRegister(tau(2, j), r);
     const auto& on = inRegister(transform, r);
     for (std::int32_t k = 1; k <= j; ++k) {
         V re = inRegister(ar(j, k), r);
         V im = inRegister(ai(j, k), r);
-        V ek = inRegister(a.e(k), r);
-        V tk = inRegister(a.tau(2, k), r);
+        V ek = inRegister(e(k), r);
+        V tk = inRegister(tau(2, k), r);
         V uRe = inRegister(ar(i, k), r);
         V uIm = inRegister(ai(i, k), r);
         keepLoaded(re);
@@ -267,8 +248,8 @@ inline void updateBlockRow(const Reduction<T>& a, std::int32_t i, const BlockRow
         keepLoaded(tk);
         keepLoaded(uRe);
         keepLoaded(uIm);
-        const V xr = re - fR * ek - gR * uRe + fiR * tk + giR * uIm;
-        const V xi = im - fR * tk - gR * uIm - fiR * ek - giR * uRe;
+        const V xr = re - f * ek - g * uRe + fi * tk + gi * uIm;
+        const V xi = im - f * tk - g * uIm - fi * ek - gi * uRe;
         inRegister(ar(j, k), r) = select(on, xr, re);
         inRegister(ai(j, k), r) = select(on, xi, im);
     }
@@ -288,14 +269,15 @@ inline void updateBlockRow(const Reduction<T>& a, std::int32_t i, const BlockRow
 // only in the scratch positions of e and tau(2, .), and its block keeps its
 // elements.
 template <typename T>
-inline void transformBlock(const Reduction<T>& a, std::int32_t i, const T& h,
+inline void transformBlock(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, std::int32_t i,
+                           const T& h, const OneBased<T>& e, const ColumnMajor<T>& tau,
                            const MaskOf<T>& transform) {
     const std::int32_t l = i - 1;
     T f = splat<T>(0.0);
     forEachRegister<T>([&](auto r) {
         for (std::int32_t j = 1; j <= l; j += columnsAtOnce) {
             const std::int32_t columns = std::min(columnsAtOnce, l - j + 1);
-            blockTimesRow<columnsAtOnce>(columns, a, i, h, j, f, r);
+            blockTimesRow<columnsAtOnce>(columns, ar, ai, i, h, j, e, tau, f, r);
         }
     });
 
@@ -303,14 +285,10 @@ inline void transformBlock(const Reduction<T>& a, std::int32_t i, const T& h,
 
     // Columns k < j of q are already in e and tau when row j is updated.
     for (std::int32_t j = 1; j <= l; ++j) {
-        const T f = a.ar(i, j);
-        const T g = a.e(j) - hh * f;
-        a.e(j) = g;
-        const T fi = -a.ai(i, j);
-        const T gi = a.tau(2, j) - hh * fi;
-        a.tau(2, j) = -gi;
-        const BlockRow<T> row{j, f, g, fi, gi};
-        forEachRegister<T>([&](auto r) { updateBlockRow(a, i, row, transform, r); });
+        // q(j) = p(j) - hh*w(j), w(j) = (ar(i, j), -ai(i, j)).
+        e(j) = e(j) - hh * ar(i, j);
+        tau(2, j) = -(tau(2, j) - hh * -ai(i, j));
+        forEachRegister<T>([&](auto r) { updateBlockRow(ar, ai, i, e, tau, j, transform, r); });
     }
 }
 
@@ -323,15 +301,19 @@ void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2
     // An order below 1 has nothing to reduce, and tau(1, n) would lie
     // outside the caller's array.
     if (n < 1) return;
-    const Reduction<T> a{ColumnMajor<T>(arp, nm), ColumnMajor<T>(aip, nm), ColumnMajor<T>(taup, 2),
-                         OneBased<T>(dp),         OneBased<T>(ep),         OneBased<T>(e2p)};
+    const ColumnMajor<T> ar(arp, nm);
+    const ColumnMajor<T> ai(aip, nm);
+    const ColumnMajor<T> tau(taup, 2);
+    const OneBased<T> d(dp);
+    const OneBased<T> e(ep);
+    const OneBased<T> e2(e2p);
     const T zero = splat<T>(0.0);
     const T one = splat<T>(1.0);
 
-    a.tau(1, n) = one;
-    a.tau(2, n) = zero;
+    tau(1, n) = one;
+    tau(2, n) = zero;
 
-    for (std::int32_t k = 1; k <= n; ++k) a.d(k) = a.ar(k, k);
+    for (std::int32_t k = 1; k <= n; ++k) d(k) = ar(k, k);
 
     for (std::int32_t i = n; i >= 1; --i) {
         const std::int32_t l = i - 1;
@@ -339,37 +321,37 @@ void htridi(std::int32_t nm, std::int32_t n, T* arp, T* aip, T* dp, T* ep, T* e2
         T scale = zero;
 
         if (l < 1) {
-            a.e(i) = zero;
-            a.e2(i) = zero;
+            e(i) = zero;
+            e2(i) = zero;
         } else {
-            scale = rowScale(a, i);
+            scale = rowScale(ar, ai, i);
             // An exact test: a row that is zero left of the diagonal needs no
             // reflection and is left as it is.  A NaN scale is not 0 and goes
             // on; its NaN reaches every result.
             const MaskOf<T> reflect = scale != 0.0;
             if (any(reflect)) {
-                h = scaleRow(a, i, scale, reflect);
-                const Phase<T> phase = takePhase(a, i, scale, reflect, h);
+                h = scaleRow(ar, ai, i, scale, reflect);
+                const Phase<T> phase = takePhase(ar, ai, e, e2, tau, i, scale, reflect, h);
                 // A single-element row with a phase leaves no block to
                 // transform.
                 const MaskOf<T> transform = l == 1 ? butNot(reflect, phase.own) : reflect;
-                if (any(transform)) transformBlock(a, i, h, transform);
-                unscaleRow(a, i, scale, reflect);
-                a.tau(2, l) = select(reflect, -phase.si, zero);
+                if (any(transform)) transformBlock(ar, ai, i, h, e, tau, transform);
+                unscaleRow(ar, ai, i, scale, reflect);
+                tau(2, l) = select(reflect, -phase.si, zero);
             } else {
-                a.tau(1, l) = one;
-                a.tau(2, l) = zero;
-                a.e(i) = zero;
-                a.e2(i) = zero;
+                tau(1, l) = one;
+                tau(2, l) = zero;
+                e(i) = zero;
+                e2(i) = zero;
             }
         }
 
         // The diagonal as transformed by the passes so far goes to d, the
         // supplied one (kept in d since the start) back to ar.
-        const T hh = a.d(i);
-        a.d(i) = a.ar(i, i);
-        a.ar(i, i) = hh;
-        a.ai(i, i) = scale * sqrt(h);
+        const T hh = d(i);
+        d(i) = ar(i, i);
+        ar(i, i) = hh;
+        ai(i, i) = scale * sqrt(h);
     }
 }
 
