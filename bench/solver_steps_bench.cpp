@@ -17,12 +17,13 @@
 #include "eigen/tql2.h"
 #include "eigen/tqlrat.h"
 #include "hamiltonian/pairham.h"
+#include "solve/solver_arrays.h"
 #include "sweep_batch.h"
 
 namespace vandrolik {
 namespace {
 
-constexpr std::int32_t order = 16;
+constexpr std::int32_t order = pairOrder;
 
 // The inputs of every step, produced once by the real sequence of calls.
 template <typename T>

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "hamiltonian/product_basis.h"
 #include "sweep/run_failure.h"
 #include "sweep/run_outputs.h"
 #include "sweep/sweep_settings.h"
@@ -17,7 +18,7 @@ namespace vandrolik {
 // arrays (stride: the lanes of an element), so that the components are read
 // where the solver left them.
 struct PointResults {
-    static constexpr std::size_t levels = 16;
+    static constexpr auto levels = static_cast<std::size_t>(productStateCount);
     double D1 = 0;
     std::array<double, levels> w{};
     const double* zr = nullptr;
