@@ -19,16 +19,18 @@ void* create() { return new Arrays; }
 
 void destroy(void* arrays) { delete static_cast<Arrays*>(arrays); }
 
-// The index of the item in lane k: the lanes beyond count repeat the last.
-std::size_t itemOfLane(int k, std::size_t count) {
+// The item of lane k among count items: the lanes beyond count repeat the
+// last.
+template <typename Item>
+const Item& itemOfLane(int k, const Item* items, std::size_t count) {
     const auto at = static_cast<std::size_t>(k);
-    return at < count ? at : count - 1;
+    return items[at < count ? at : count - 1];
 }
 
 // Point k in lane k.
 PairParametersOf<Lanes> batchOf(const PairParameters* points, std::size_t count) {
     PairParametersOf<Lanes> params;
-    for (int k = 0; k < laneCount; ++k) setLane(params, k, points[itemOfLane(k, count)]);
+    for (int k = 0; k < laneCount; ++k) setLane(params, k, itemOfLane(k, points, count));
     return params;
 }
 
@@ -39,7 +41,7 @@ void solveBatch(void* arrays, const PairParameters* points, std::size_t count, W
 void solveInFields(void* arrays, const PairParameters* points, const PairField* fields,
                    std::size_t count, Want want) {
     PairFieldOf<Lanes> field;
-    for (int k = 0; k < laneCount; ++k) setLane(field, k, fields[itemOfLane(k, count)]);
+    for (int k = 0; k < laneCount; ++k) setLane(field, k, itemOfLane(k, fields, count));
     solvePoints(batchOf(points, count), field, want, *static_cast<Arrays*>(arrays));
 }
 
