@@ -25,6 +25,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -348,43 +349,39 @@ inline void keepLoaded(V& x) {
 // ---- Lane by lane ----------------------------------------------------------------
 // For the rare steps where the matrices of a batch need different elements
 // (the largest of the lanes' own indices, an exchange of a lane's own
-// columns), and for filling a batch point by point.  Lane k is element k of
-// a register, taken with the compiler's vector subscript; of a pair of
-// registers, element k of the low one or element k - registerLanes of the
-// high one.  lane(x, k) reads it, setLane(x, k, v) replaces it.
+// columns), and for filling a batch point by point.  The lanes of a batch
+// lie in order in its bytes, the registers one after the other; lane k is
+// copied out of them, or into them, with memcpy, which reads and writes the
+// bytes of an object of any of these types by definition.  lane(x, k) reads
+// lane k, setLane(x, k, v) replaces it.
+
+static_assert(sizeof(Lanes) == laneCount * sizeof(double));
+static_assert(sizeof(LaneInts) == laneCount * sizeof(std::int64_t));
+
+// Element k of the lanes of x, each of type E.
+template <typename E, typename X>
+inline E laneElement(const X& x, int k) {
+    E v;
+    std::memcpy(&v,
+                static_cast<const unsigned char*>(static_cast<const void*>(&x)) + (k * sizeof(E)),
+                sizeof(E));
+    return v;
+}
+template <typename E, typename X>
+inline void setLaneElement(X& x, int k, E v) {
+    std::memcpy(static_cast<unsigned char*>(static_cast<void*>(&x)) + (k * sizeof(E)), &v,
+                sizeof(E));
+}
 
 inline double lane(double x, int /*k*/) { return x; }
 inline void setLane(double& x, int /*k*/, double v) { x = v; }
 inline std::int32_t lane(std::int32_t x, int /*k*/) { return x; }
 inline bool lane(bool m, int /*k*/) { return m; }
 
-#if VANDROLIK_LANE_REGISTERS == 1
-inline double lane(const Lanes& x, int k) { return x[k]; }
-inline void setLane(Lanes& x, int k, double v) { x[k] = v; }
-inline std::int64_t laneBits(const LaneInts& x, int k) { return x[k]; }
-inline void setLaneBits(LaneInts& x, int k, std::int64_t v) { x[k] = v; }
-#else
-inline double lane(const Lanes& x, int k) {
-    return k < registerLanes ? x.lo[k] : x.hi[k - registerLanes];
-}
-inline void setLane(Lanes& x, int k, double v) {
-    if (k < registerLanes) {
-        x.lo[k] = v;
-    } else {
-        x.hi[k - registerLanes] = v;
-    }
-}
-inline std::int64_t laneBits(const LaneInts& x, int k) {
-    return k < registerLanes ? x.lo[k] : x.hi[k - registerLanes];
-}
-inline void setLaneBits(LaneInts& x, int k, std::int64_t v) {
-    if (k < registerLanes) {
-        x.lo[k] = v;
-    } else {
-        x.hi[k - registerLanes] = v;
-    }
-}
-#endif
+inline double lane(const Lanes& x, int k) { return laneElement<double>(x, k); }
+inline void setLane(Lanes& x, int k, double v) { setLaneElement(x, k, v); }
+inline std::int64_t laneBits(const LaneInts& x, int k) { return laneElement<std::int64_t>(x, k); }
+inline void setLaneBits(LaneInts& x, int k, std::int64_t v) { setLaneElement(x, k, v); }
 
 // An index or a mask of lane k (a mask is -1 where it holds, 0 elsewhere).
 inline std::int32_t lane(const LaneInts& x, int k) {
