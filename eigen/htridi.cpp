@@ -229,7 +229,10 @@ inline void updateBlockRow(const ColumnMajor<T>& ar, const ColumnMajor<T>& ai, s
                            const OneBased<T>& e, const ColumnMajor<T>& tau, std::int32_t j,
                            const MaskOf<T>& transform, RegisterIndex<R> r) {
     using V = std::remove_cvref_t<decltype(inRegister(e(j), r))>;
-    // w(j) = (f, fi) and q(j) = (g, gi).
+    // w(j) = (f, fi) and q(j) = (g, gi), read where they lie: handed in as
+    // copies of two-register elements, g++ kept them in memory and moved
+    // them in halves, and the reduction of an eight-lane batch ran a third
+    // slower.
     const V f = inRegister(ar(i, j), r);
     const V g = inRegister(e(j), r);
     const V fi = -inRegister(ai(i, j), r);
