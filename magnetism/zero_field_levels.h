@@ -24,11 +24,13 @@
 #include <cstdint>
 #include <span>
 
+#include "hamiltonian/product_basis.h"
 #include "magnetism/pair_model.h"
 
 namespace vandrolik {
 
-inline constexpr int pairStates = 16;
+// The sixteen product states of the pair, one level each.
+inline constexpr int pairStates = productStateCount;
 
 struct ZeroFieldLevels {
     std::array<double, pairStates> energy{};
