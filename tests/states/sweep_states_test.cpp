@@ -20,6 +20,7 @@
 #include "states/sweep_reader.h"
 #include "states_run.h"
 #include "tables/format_exp_field.h"
+#include "tables/table_format.h"
 
 namespace vandrolik {
 namespace {
@@ -36,8 +37,8 @@ using test::sweepStates;
 using test::tracksCross;
 using test::writeFile;
 
-constexpr std::size_t levelBytes = 29;
-constexpr std::size_t vectorBytes = 57;
+constexpr std::size_t levelBytes = levelRecordSize;
+constexpr std::size_t vectorBytes = vectorRecordSize;
 
 Points statesOf(const ScratchDirectory& dir) {
     const auto states = runStates(dir.path(), {});
